@@ -2,15 +2,22 @@
 the benchmark with every step (its own database cluster and programs in the test's folder)."""
 import os
 import re
+import signal
+import socket
 import subprocess
 import sys
+import threading
+import time
 
 import pytest
 
 import support
+from tests.client import frames
 
 TOOLS = os.path.join(support.ROOT, "tools")
 BENCH = os.path.join(TOOLS, "bench")
+sys.path.insert(0, BENCH)
+import run_bench  # noqa: E402
 
 
 @pytest.mark.parametrize("tool", ["checksum_gen/checksum_gen.py", "hitbox_gen/hitbox_gen.py"])
@@ -37,7 +44,8 @@ def test_the_benchmark_runs_every_step_and_prints_each_figure_with_its_baseline_
         [sys.executable, os.path.join(BENCH, "run_bench.py"), "--no-build", "--bin", support.BIN_DIR,
          "--work", str(bench_work), "--players", "12", "--walkers", "12", "--closers", "6", "--fighters", "8",
          "--stand", "3", "--walk", "4", "--fight", "3", "--saves", "20", "--storm", "4", "--pump-connections", "4",
-         "--pump-window", "2", "--pump-seconds", "1", "--pump-rounds", "1", "--pump-threads", "2",
+         "--pump-window", "2", "--pump-window-max", "4", "--pump-probe-seconds", "0.5", "--pump-seconds", "1",
+         "--pump-rounds", "1", "--pump-threads", "2",
          "--pgbench-seconds", "1", "--threads", "2", "--login-rate", "50"],
         capture_output=True, text=True, timeout=280)
     out = run.stdout + run.stderr
@@ -45,7 +53,8 @@ def test_the_benchmark_runs_every_step_and_prints_each_figure_with_its_baseline_
     report = out[out.index("Benchmark of "):]
     rows = [m.group(1) for m in ROW.finditer(report)]
     for figure in ("world server start-up", "resident memory at the port's opening", "engine, frames answered",
-                   "engine, frames mostly dropped", "players standing", "resident memory with",
+                   "engine, frames mostly dropped", "echo unlocked, frames answered",
+                   "echo unlocked, frames mostly dropped", "players standing", "resident memory with",
                    "players walking: chat round trip", "walking players closing at once", "players fighting",
                    "saves straight to Kestrin", "log-ins at once", "mass log-out"):
         assert any(figure in r for r in rows), f"{figure!r} not in the report:\n{report}"
@@ -53,6 +62,20 @@ def test_the_benchmark_runs_every_step_and_prints_each_figure_with_its_baseline_
     assert re.search(r"the median of 3 rounds: [0-9.]+x, [0-9.]+x, [0-9.]+x\)", report), report
     assert_the_baseline_sets_what_kestrin_saves(bench_work)
     assert "MAX BUFFER OVER\" lines from the close on 0" in report, report
+    # Whether the drive separated the echoes, and whether the client kept up, is said in words.
+    lock_rows = list(re.finditer(r"^  echo unlocked, .*\n.*\n +(.+)$", report, re.M))
+    assert len(lock_rows) == 2, report
+    for m in lock_rows:
+        verdict = m.group(1)
+        assert "target >= 1.25x" in verdict and (verdict.endswith(": met") or "DID NOT SEPARATE" in verdict), report
+    trip_rows = list(re.finditer(r"^  .*(walking: chat|closing at once|fighting).*\n +baseline: (.+)\n +(.+)$", report,
+                                 re.M))
+    assert len(trip_rows) == 3, report
+    for m in trip_rows:
+        assert re.search(r"waiting for a core [0-9.]+ thread-seconds a second \(the bench client [0-9.]+\)",
+                         m.group(2)), report
+        own = re.search(r"bench client \d+ threads, CPU .* ticks late .*(: it kept up|ITSELF THE LIMIT)", m.group(3))
+        assert own, report
 
 
 def set_columns(statement):
@@ -71,3 +94,79 @@ def assert_the_baseline_sets_what_kestrin_saves(bench_work):
     assert saves, "no save in Kestrin's statement log"
     baseline = " ".join(run_bench.one_statement_save_script(20).split())
     assert set_columns(baseline) == set_columns(saves[-1]), (baseline, saves[-1])
+
+
+class StallingWorld:
+    """A stand-in for the world server that the bench client can enter: it answers the log-in, the character list and
+    the selection, echoes each chat line at once, and holds the client's process stopped for STALL seconds with each
+    echo in its socket, as a thread that comes late to its sockets would be."""
+
+    STALL = 0.3
+
+    def __init__(self):
+        self.client_pid = None
+        self.listener = socket.create_server(("127.0.0.1", 0))
+        self.port = self.listener.getsockname()[1]
+        self.framer = frames.ClientFramer()
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _accept(self):
+        while True:
+            try:
+                conn, _ = self.listener.accept()
+            except OSError:
+                return
+            threading.Thread(target=self._serve, args=(conn,), daemon=True).start()
+
+    def _serve(self, conn):
+        with conn:
+            conn.sendall(frames.c1(0xF1, bytes([0x00, 0x01, 0x00, 0x05]) + b"10405"))
+            cutter = frames.FrameCutter()
+            while True:
+                data = conn.recv(65536)
+                if not data:
+                    return
+                cutter.feed(data)
+                while (f := cutter.next_frame()) is not None:
+                    self._answer(conn, f)
+
+    def _answer(self, conn, f):
+        if f[0] == 0xC3:  # the log-in
+            return conn.sendall(frames.c1(0xF1, bytes([0x01, 0x01])))
+        f = frames.xor_undo(f, self.framer.settings.xor_table)
+        if f[2] == 0xF3 and f[3] == 0x00:  # the character list: empty
+            conn.sendall(frames.c1(0xF3, bytes([0x00, 0x00])))
+        elif f[2] == 0xF3 and f[3] == 0x03:  # the selection: in the world at 130, 120
+            text = self.framer.cipher.encrypt(bytes([9, 0xF3, 0x03, 130, 120, 0, 0, 0]))
+            conn.sendall(bytes([0xC3, len(text) + 2]) + text)
+        elif f[2] == 0x00:  # a chat line, echoed to its speaker
+            os.kill(self.client_pid, signal.SIGSTOP)
+            try:
+                conn.sendall(f)
+                time.sleep(self.STALL)
+            finally:
+                os.kill(self.client_pid, signal.SIGCONT)
+
+
+def test_a_stalled_bench_client_times_an_echo_by_its_arrival_and_says_it_was_the_limit():
+    world = StallingWorld()
+    client = subprocess.Popen([os.path.join(support.BIN_DIR, "bench_client"), "players", "--port", str(world.port),
+                               "--first", "1", "--count", "2", "--threads", "1", "--stand", "0", "--walk", "5",
+                               "--chat-every", "1"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    world.client_pid = client.pid
+    try:
+        out, _ = client.communicate(timeout=60)
+    finally:
+        client.kill()
+        world.listener.close()
+    assert client.returncode == 0, out
+    walk = re.search(r"^RESULT walk .*chats_answered=(\d+) chat_p50_ms=([0-9.]+) chat_p99_ms=([0-9.]+)", out, re.M)
+    own = re.search(r"^RESULT walk-client (.*)$", out, re.M)
+    assert walk and own, out
+    assert int(walk.group(1)) >= 4, out
+    # Each echo waited STALL seconds in the socket of a stopped client: the round trip is the server's, the wait
+    # the client's own, and the bench says so.
+    assert float(walk.group(3)) < StallingWorld.STALL * 1000 / 3, out
+    own = {k: float(v) for k, v in (pair.split("=") for pair in own.group(1).split())}
+    assert own["tick_lag_max_ms"] >= StallingWorld.STALL * 1000 * 0.8, out
+    assert "THE BENCH CLIENT WAS ITSELF THE LIMIT" in run_bench.client_verdict(own, float(walk.group(3))), out

@@ -20,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
@@ -260,17 +265,12 @@ enum class Phase : int
 
 std::atomic<int> gPhase{static_cast<int>(Phase::Entering)};
 
+// The log-ins' counters, shared by all threads (a few events a player).
 struct Counters
 {
     std::atomic<uint64_t> entered{0}, failed{0}, kicked{0}, closed{0};
-    std::atomic<uint64_t> walksSent{0}, walksAnswered{0}, chatsSent{0}, chatsAnswered{0}, framesIn{0}, bytesIn{0};
-    std::atomic<uint64_t> attacksSent{0}, attacksAnswered{0};
-    // Frames and bytes received in play, by kind (C1/C2 and head code).
-    std::array<std::atomic<uint64_t>, 512> kindFrames{}, kindBytes{};
     std::atomic<int> loggingIn{0};
     std::mutex lock;
-    std::vector<double> chatMs, chatAt;     // round trips, and when each was sent
-    std::vector<double> attackMs, attackAt;
     std::map<std::string, uint64_t> failures;
 
     void Fail(const std::string& why)
@@ -283,11 +283,85 @@ struct Counters
 
 Counters gCounters;
 
+// What one thread's players sent and received in play, written by that thread alone and read on it at a phase's
+// ends: hundreds of thousands of frames a second pass no counter or lock that the threads share.
+struct Tally
+{
+    uint64_t walksSent = 0, walksAnswered = 0, chatsSent = 0, chatsAnswered = 0, framesIn = 0, bytesIn = 0;
+    uint64_t attacksSent = 0, attacksAnswered = 0;
+    // Frames and bytes received in play, by kind (C1/C2 and head code).
+    std::array<uint64_t, 512> kindFrames{}, kindBytes{};
+    std::vector<double> chatMs, chatAt; // round trips, and when each was sent
+    std::vector<double> attackMs, attackAt;
+    std::vector<double> tickLagMs; // how late the thread's 10 ms tick ran: the thread's own delay
+    double cpu = 0;                // the thread's CPU seconds when read
+
+    void Add(const Tally& t)
+    {
+        walksSent += t.walksSent;
+        walksAnswered += t.walksAnswered;
+        chatsSent += t.chatsSent;
+        chatsAnswered += t.chatsAnswered;
+        framesIn += t.framesIn;
+        bytesIn += t.bytesIn;
+        attacksSent += t.attacksSent;
+        attacksAnswered += t.attacksAnswered;
+        for (size_t k = 0; k < kindBytes.size(); ++k)
+        {
+            kindFrames[k] += t.kindFrames[k];
+            kindBytes[k] += t.kindBytes[k];
+        }
+        for (auto [to, from] : {std::pair{&chatMs, &t.chatMs}, {&chatAt, &t.chatAt}, {&attackMs, &t.attackMs},
+                                {&attackAt, &t.attackAt}, {&tickLagMs, &t.tickLagMs}})
+            to->insert(to->end(), from->begin(), from->end());
+    }
+
+    void ClearSamples()
+    {
+        for (auto* v : {&chatMs, &chatAt, &attackMs, &attackAt, &tickLagMs})
+            v->clear();
+    }
+};
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double ProcessCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The monotonic time of a read's kernel time stamp (the wall clock's, of the last segment the read took): when
+// the data arrived, not when the thread came to it.
+double ArrivalOf(const msghdr& m)
+{
+    for (cmsghdr* c = CMSG_FIRSTHDR(&m); c != nullptr; c = CMSG_NXTHDR(const_cast<msghdr*>(&m), c))
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS && c->cmsg_len >= CMSG_LEN(sizeof(timespec)))
+        {
+            timespec stamp{};
+            std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+            timespec wall{};
+            clock_gettime(CLOCK_REALTIME, &wall);
+            const double now = Seconds();
+            const double ago = static_cast<double>(wall.tv_sec - stamp.tv_sec) +
+                               static_cast<double>(wall.tv_nsec - stamp.tv_nsec) / 1e9;
+            return now - std::clamp(ago, 0.0, 60.0);
+        }
+    return Seconds();
+}
+
 class Player : public std::enable_shared_from_this<Player>
 {
 public:
-    Player(asio::io_context& io, const Options& o, int number, CPacketEncrypt& cipher)
-        : socket_(io), timeout_(io), o_(o), number_(number), cipher_(cipher)
+    Player(asio::io_context& io, const Options& o, int number, CPacketEncrypt& cipher, Tally& tally)
+        : socket_(io), timeout_(io), o_(o), number_(number), cipher_(cipher), tally_(tally)
     {
         char text[32];
         std::snprintf(text, sizeof text, "%s%05d", o.accountPrefix.c_str(), number);
@@ -306,6 +380,10 @@ public:
             if (ec)
                 return self->Fail("connect: " + ec.message());
             self->socket_.set_option(tcp::no_delay(true));
+            // Each read carries the kernel's time of its data's arrival: a thread that comes late to its
+            // sockets does not lengthen the round trips it measures.
+            const int on = 1;
+            setsockopt(self->socket_.native_handle(), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
             self->state_ = State::Greeting;
             self->Read();
         });
@@ -336,7 +414,7 @@ public:
             const uint8_t dir = east_ ? 3 : 7; // a step east, then back west
             east_ = !east_;
             Send(C1(0xD7, {x_, y_, static_cast<uint8_t>((dir << 4) | 1), static_cast<uint8_t>(dir << 4)}));
-            ++gCounters.walksSent;
+            ++tally_.walksSent;
         }
         if (o_.chatEvery > 0 && now >= nextChat_)
         {
@@ -346,9 +424,10 @@ public:
             PutText(body, 0, name_, 10);
             body.insert(body.end(), text.begin(), text.end());
             body.push_back(0);
-            chatSent_[chatSeq_] = now;
+            // Stamped at its send, not at the tick's start: the players before it on this tick took their time.
+            chatSent_[chatSeq_] = Seconds();
             Send(C1(0x00, body));
-            ++gCounters.chatsSent;
+            ++tally_.chatsSent;
         }
     }
 
@@ -451,17 +530,38 @@ private:
 
     void Read()
     {
-        socket_.async_read_some(asio::buffer(in_.data() + held_, in_.size() - held_),
-                                [self = shared_from_this()](const boost::system::error_code& ec, size_t n) {
-                                    if (ec)
-                                        return self->Fail(ec == asio::error::eof ? "closed by the server"
-                                                                                 : "read: " + ec.message());
-                                    self->held_ += n;
-                                    if (!self->Cut())
-                                        return;
-                                    if (self->state_ != State::Closed)
-                                        self->Read();
-                                });
+        socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](const boost::system::error_code& ec) {
+            if (ec)
+                return self->Fail("read: " + ec.message());
+            self->Receive();
+        });
+    }
+
+    // One read with its kernel time stamp (asio's reads do not hand the stamp on).
+    void Receive()
+    {
+        if (state_ == State::Closed)
+            return;
+        iovec part{in_.data() + held_, in_.size() - held_};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+        msghdr m{};
+        m.msg_iov = &part;
+        m.msg_iovlen = 1;
+        m.msg_control = control;
+        m.msg_controllen = sizeof control;
+        const ssize_t n = recvmsg(socket_.native_handle(), &m, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return Read();
+        if (n < 0)
+            return Fail(std::string("read: ") + std::strerror(errno));
+        if (n == 0)
+            return Fail("closed by the server");
+        arrival_ = ArrivalOf(m);
+        held_ += static_cast<size_t>(n);
+        if (!Cut())
+            return;
+        if (state_ != State::Closed)
+            Read();
     }
 
     bool Cut()
@@ -477,14 +577,14 @@ private:
             }
             if (size == 0 || static_cast<size_t>(size) > held_ - at)
                 break;
-            ++gCounters.framesIn;
-            gCounters.bytesIn += static_cast<uint64_t>(size);
+            ++tally_.framesIn;
+            tally_.bytesIn += static_cast<uint64_t>(size);
             if (state_ == State::Playing)
             {
                 const uint8_t* f = in_.data() + at;
                 const size_t kind = (f[0] == 0xC1 || f[0] == 0xC3 ? 0 : 256) + (f[0] == 0xC1 ? f[2] : f[0] == 0xC2 ? f[3] : 0);
-                ++gCounters.kindFrames[kind];
-                gCounters.kindBytes[kind] += static_cast<uint64_t>(size);
+                ++tally_.kindFrames[kind];
+                tally_.kindBytes[kind] += static_cast<uint64_t>(size);
             }
             OnFrame(in_.data() + at, static_cast<size_t>(size));
             if (state_ == State::Closed)
@@ -593,7 +693,7 @@ private:
                 return;
             x_ = f[5];
             y_ = f[6];
-            ++gCounters.walksAnswered;
+            ++tally_.walksAnswered;
         }
         else if (head == 0x00 && n >= 15 && std::strncmp(reinterpret_cast<const char*>(f + 3), name_.c_str(), 10) == 0 &&
                  f[13] == 'c')
@@ -603,12 +703,11 @@ private:
             if (it == chatSent_.end())
                 return;
             const double sent = it->second;
-            const double ms = (Seconds() - sent) * 1000;
+            const double ms = std::max(0.0, arrival_ - sent) * 1000;
             chatSent_.erase(it);
-            ++gCounters.chatsAnswered;
-            std::lock_guard<std::mutex> guard(gCounters.lock);
-            gCounters.chatMs.push_back(ms);
-            gCounters.chatAt.push_back(sent);
+            ++tally_.chatsAnswered;
+            tally_.chatMs.push_back(ms);
+            tally_.chatAt.push_back(sent);
         }
     }
 
@@ -623,8 +722,8 @@ private:
             return;
         const uint8_t dir = 3;
         Send(C1(0xDF, {static_cast<uint8_t>(target_ >> 8), static_cast<uint8_t>(target_), 120, dir}));
-        attackSentAt_ = now;
-        ++gCounters.attacksSent;
+        attackSentAt_ = Seconds();
+        ++tally_.attacksSent;
     }
 
     // C2 13: the monsters coming into view; the nearest of the fight class becomes the target.
@@ -656,13 +755,12 @@ private:
     {
         if (n < 20 || target_ < 0 || attackSentAt_ == 0 || (((f[3] & 0x7F) << 8) | f[4]) != target_)
             return;
-        const double ms = (Seconds() - attackSentAt_) * 1000;
+        const double ms = std::max(0.0, arrival_ - attackSentAt_) * 1000;
         const double sent = attackSentAt_;
         attackSentAt_ = 0;
-        ++gCounters.attacksAnswered;
-        std::lock_guard<std::mutex> guard(gCounters.lock);
-        gCounters.attackMs.push_back(ms);
-        gCounters.attackAt.push_back(sent);
+        ++tally_.attacksAnswered;
+        tally_.attackMs.push_back(ms);
+        tally_.attackAt.push_back(sent);
     }
 
     void SendLogin()
@@ -690,11 +788,13 @@ private:
     const Options& o_;
     int number_;
     CPacketEncrypt& cipher_;
+    Tally& tally_;
     std::string account_;
     std::string name_;
     State state_ = State::Connecting;
     Bytes in_;
     size_t held_ = 0;
+    double arrival_ = 0; // when the data of the last read arrived
     std::deque<Bytes> out_;
     bool writing_ = false;
     int index_ = -1;
@@ -714,6 +814,7 @@ struct PlayerThread
     CPacketEncrypt cipher;
     std::vector<std::shared_ptr<Player>> players;
     std::unique_ptr<asio::steady_timer> ticker;
+    Tally tally;
     bool stopping = false; // a tick already due when the ticker is cancelled must not set the next one
     std::thread thread;
 };
@@ -724,6 +825,8 @@ void Ticks(PlayerThread& t)
     t.ticker->async_wait([&t](const boost::system::error_code& ec) {
         if (ec || t.stopping)
             return;
+        const auto late = Clock::now() - t.ticker->expiry();
+        t.tally.tickLagMs.push_back(std::chrono::duration<double, std::milli>(late).count());
         const double now = Seconds();
         for (const auto& p : t.players)
             p->Tick(now);
@@ -803,25 +906,36 @@ void CloseAtOnce(std::vector<std::unique_ptr<PlayerThread>>& threads)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// The threads' tallies summed, each read on its own thread; with clear, their samples then start afresh.
+Tally SumOfThreads(std::vector<std::unique_ptr<PlayerThread>>& threads, bool clear)
+{
+    Tally sum;
+    std::mutex lock;
+    OnEachThread(threads, [&](PlayerThread& t) {
+        std::lock_guard<std::mutex> guard(lock);
+        sum.Add(t.tally);
+        if (clear)
+            t.tally.ClearSamples();
+    });
+    return sum;
+}
+
+// The players' threads' own CPU seconds at this moment, by thread (read on each).
+std::vector<double> ThreadCpus(std::vector<std::unique_ptr<PlayerThread>>& threads)
+{
+    OnEachThread(threads, [](PlayerThread& t) { t.tally.cpu = ThreadCpuSeconds(); });
+    std::vector<double> cpu;
+    for (auto& t : threads)
+        cpu.push_back(t->tally.cpu);
+    return cpu;
+}
+
 void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::unique_ptr<PlayerThread>>& threads,
                const Options& o)
 {
     if (seconds <= 0)
         return;
-    const uint64_t bytes0 = gCounters.bytesIn, frames0 = gCounters.framesIn;
-    std::array<uint64_t, 512> kinds0{};
-    for (size_t k = 0; k < kinds0.size(); ++k)
-        kinds0[k] = gCounters.kindBytes[k];
-    const uint64_t walks0 = gCounters.walksSent, answered0 = gCounters.walksAnswered;
-    const uint64_t chats0 = gCounters.chatsSent, chatAnswers0 = gCounters.chatsAnswered;
-    const uint64_t attacks0 = gCounters.attacksSent, attackAnswers0 = gCounters.attacksAnswered;
-    {
-        std::lock_guard<std::mutex> guard(gCounters.lock);
-        gCounters.chatMs.clear();
-        gCounters.chatAt.clear();
-        gCounters.attackMs.clear();
-        gCounters.attackAt.clear();
-    }
+    const Tally before = SumOfThreads(threads, true);
     std::atomic<uint64_t> withoutTarget{0};
     OnEachThread(threads, [&](PlayerThread& t) {
         const double now = Seconds();
@@ -833,40 +947,41 @@ void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::u
                 ++withoutTarget;
         }
     });
+    const std::vector<double> cpu0 = ThreadCpus(threads);
+    const double processCpu0 = ProcessCpuSeconds();
     gPhase = static_cast<int>(phase);
     Step(name);
     const double began = Seconds();
     double closedAt = -1;
-    uint64_t stayerWalks0 = 0, stayerAnswers0 = 0;
+    Tally atClose;
     if (phase == Phase::Walking && o.closers > 0 && o.closeAfter < seconds)
     {
         std::this_thread::sleep_for(std::chrono::duration<double>(o.closeAfter));
         closedAt = Seconds();
         CloseAtOnce(threads);
         Step("mass-close", "count=" + std::to_string(o.closers));
-        stayerWalks0 = gCounters.walksSent;
-        stayerAnswers0 = gCounters.walksAnswered;
+        atClose = SumOfThreads(threads, false);
     }
     std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, began + seconds - Seconds())));
     gPhase = static_cast<int>(Phase::Standing);
     Step((std::string(name) + "-end").c_str());
+    // The client's own load in the phase: its CPU, its busiest thread's, and how late its threads' ticks ran.
+    const std::vector<double> cpu1 = ThreadCpus(threads);
+    const double processCores = (ProcessCpuSeconds() - processCpu0) / (Seconds() - began);
+    double busiest = 0;
+    for (size_t i = 0; i < cpu1.size(); ++i)
+        busiest = std::max(busiest, (cpu1[i] - cpu0[i]) / (Seconds() - began));
     // Answers still on their way count: a few seconds for them to come.
     std::this_thread::sleep_for(std::chrono::seconds(phase == Phase::Standing ? 0 : 5));
-    std::vector<double> ms, attackMs, chatAt, attackAt;
-    {
-        std::lock_guard<std::mutex> guard(gCounters.lock);
-        ms = gCounters.chatMs;
-        attackMs = gCounters.attackMs;
-        chatAt = gCounters.chatAt;
-        attackAt = gCounters.attackAt;
-    }
-    const Spread chat = SpreadOf(ms);
-    const Spread attack = SpreadOf(attackMs);
+    const Tally now = SumOfThreads(threads, false);
+    const Spread chat = SpreadOf(now.chatMs);
+    const Spread attack = SpreadOf(now.attackMs);
+    const Spread lag = SpreadOf(now.tickLagMs);
     // The heaviest kinds of frames received, to see what the server spends its sends on.
     std::vector<std::pair<uint64_t, size_t>> kinds;
-    for (size_t k = 0; k < kinds0.size(); ++k)
-        if (gCounters.kindBytes[k] > kinds0[k])
-            kinds.emplace_back(gCounters.kindBytes[k] - kinds0[k], k);
+    for (size_t k = 0; k < now.kindBytes.size(); ++k)
+        if (now.kindBytes[k] > before.kindBytes[k])
+            kinds.emplace_back(now.kindBytes[k] - before.kindBytes[k], k);
     std::sort(kinds.rbegin(), kinds.rend());
     std::string heaviest;
     for (size_t i = 0; i < kinds.size() && i < 6; ++i)
@@ -877,39 +992,43 @@ void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::u
         heaviest += text;
     }
     std::printf("RESULT %s-traffic bytes_in=%llu frames_in=%llu heaviest=%s\n", name,
-                static_cast<unsigned long long>(gCounters.bytesIn - bytes0),
-                static_cast<unsigned long long>(gCounters.framesIn - frames0), heaviest.empty() ? "-" : heaviest.c_str() + 1);
+                static_cast<unsigned long long>(now.bytesIn - before.bytesIn),
+                static_cast<unsigned long long>(now.framesIn - before.framesIn),
+                heaviest.empty() ? "-" : heaviest.c_str() + 1);
     std::printf("RESULT %s seconds=%.1f players=%llu walks=%llu walks_answered=%llu chats=%llu chats_answered=%llu "
                 "chat_p50_ms=%.1f chat_p99_ms=%.1f chat_max_ms=%.1f closed=%llu kicked=%llu\n",
                 name, seconds, static_cast<unsigned long long>(gCounters.entered.load()),
-                static_cast<unsigned long long>(gCounters.walksSent - walks0),
-                static_cast<unsigned long long>(gCounters.walksAnswered - answered0),
-                static_cast<unsigned long long>(gCounters.chatsSent - chats0),
-                static_cast<unsigned long long>(gCounters.chatsAnswered - chatAnswers0), chat.p50, chat.p99, chat.max,
-                static_cast<unsigned long long>(gCounters.closed.load()),
+                static_cast<unsigned long long>(now.walksSent - before.walksSent),
+                static_cast<unsigned long long>(now.walksAnswered - before.walksAnswered),
+                static_cast<unsigned long long>(now.chatsSent - before.chatsSent),
+                static_cast<unsigned long long>(now.chatsAnswered - before.chatsAnswered), chat.p50, chat.p99,
+                chat.max, static_cast<unsigned long long>(gCounters.closed.load()),
                 static_cast<unsigned long long>(gCounters.kicked.load()));
-    std::printf("RESULT %s-slowest chat=%s attack=%s\n", name, WorstSeconds(chatAt, ms).c_str(),
-                WorstSeconds(attackAt, attackMs).c_str());
+    std::printf("RESULT %s-client threads=%zu cores=%.2f busiest_thread=%.2f tick_lag_p50_ms=%.1f "
+                "tick_lag_p99_ms=%.1f tick_lag_max_ms=%.1f\n",
+                name, threads.size(), processCores, busiest, lag.p50, lag.p99, lag.max);
+    std::printf("RESULT %s-slowest chat=%s attack=%s\n", name, WorstSeconds(now.chatAt, now.chatMs).c_str(),
+                WorstSeconds(now.attackAt, now.attackMs).c_str());
     if (closedAt >= 0)
     {
         // The stayers from the close on: their lines sent after it (the closers send none), their walks.
         std::vector<double> after;
-        for (size_t i = 0; i < ms.size() && i < chatAt.size(); ++i)
-            if (chatAt[i] >= closedAt)
-                after.push_back(ms[i]);
+        for (size_t i = 0; i < now.chatMs.size() && i < now.chatAt.size(); ++i)
+            if (now.chatAt[i] >= closedAt)
+                after.push_back(now.chatMs[i]);
         const Spread stayers = SpreadOf(after);
         std::printf("RESULT %s-stayers closed=%d stayers=%d chats=%zu chat_p50_ms=%.1f chat_p99_ms=%.1f "
                     "chat_max_ms=%.1f walks=%llu walks_answered=%llu\n",
                     name, o.closers, o.count - o.closers, stayers.n, stayers.p50, stayers.p99, stayers.max,
-                    static_cast<unsigned long long>(gCounters.walksSent - stayerWalks0),
-                    static_cast<unsigned long long>(gCounters.walksAnswered - stayerAnswers0));
+                    static_cast<unsigned long long>(now.walksSent - atClose.walksSent),
+                    static_cast<unsigned long long>(now.walksAnswered - atClose.walksAnswered));
     }
     if (phase == Phase::Fighting)
         std::printf("RESULT %s-attacks attacks=%llu attacks_answered=%llu attack_p50_ms=%.1f attack_p99_ms=%.1f "
                     "attack_max_ms=%.1f without_target=%llu\n",
-                    name, static_cast<unsigned long long>(gCounters.attacksSent - attacks0),
-                    static_cast<unsigned long long>(gCounters.attacksAnswered - attackAnswers0), attack.p50, attack.p99,
-                    attack.max, static_cast<unsigned long long>(withoutTarget.load()));
+                    name, static_cast<unsigned long long>(now.attacksSent - before.attacksSent),
+                    static_cast<unsigned long long>(now.attacksAnswered - before.attacksAnswered), attack.p50,
+                    attack.p99, attack.max, static_cast<unsigned long long>(withoutTarget.load()));
     std::fflush(stdout);
 }
 
@@ -940,7 +1059,7 @@ int RunPlayers(const Options& o)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         PlayerThread& t = *threads[static_cast<size_t>(k) % threads.size()];
         asio::post(t.io, [&t, &o, k] {
-            auto p = std::make_shared<Player>(t.io, o, o.first + k, t.cipher);
+            auto p = std::make_shared<Player>(t.io, o, o.first + k, t.cipher, t.tally);
             t.players.push_back(p);
             p->Start();
         });
@@ -1050,15 +1169,9 @@ private:
     void Begin()
     {
         for (int i = 0; i < o_.window; ++i)
-            Queue();
+            pending_.insert(pending_.end(), unit_.begin(), unit_.end());
+        Write();
         Read();
-    }
-
-    void Queue()
-    {
-        pending_.insert(pending_.end(), unit_.begin(), unit_.end());
-        if (!writing_)
-            Write();
     }
 
     void Write()
@@ -1095,8 +1208,13 @@ private:
                                     gAnswers += answers;
                                     if (gPumpStop)
                                         return;
+                                    // A read's answers refilled with one write, not one for the first and a
+                                    // second for the rest.
                                     for (size_t i = 0; i < answers; ++i)
-                                        self->Queue();
+                                        self->pending_.insert(self->pending_.end(), self->unit_.begin(),
+                                                              self->unit_.end());
+                                    if (!self->writing_ && !self->pending_.empty())
+                                        self->Write();
                                     self->Read();
                                 });
     }

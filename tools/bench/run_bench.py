@@ -50,6 +50,8 @@ TOWN = (110, 96, 171, 157)  # the start town's safe zone on map 0
 FIELD = (160, 2)  # the north-west corner of open ground on map 0, outside the town, 48 cells square
 DUMMY_CLASS = 193  # the bench's own monster class: it never acts, roams nowhere and does not die in a phase
 BLOCKED = 0x04 | 0x08
+SEPARATED = 1.25  # the unlocked echo at least this much faster than the locked one: the pump drives the lock
+DRIVE_MARK = 1.5  # what the drive's short probes look for: a margin over SEPARATED for the rounds' own spread
 
 
 def log(text):
@@ -117,6 +119,22 @@ class Program:
         with open(f"/proc/{self.proc.pid}/stat") as f:
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def run_queue_seconds(self):
+        """Seconds its threads have waited, runnable, for a core (the kernel's schedstat), summed; 0 where the kernel
+        keeps none."""
+        total = 0
+        try:
+            tasks = os.listdir(f"/proc/{self.proc.pid}/task")
+        except OSError:
+            return 0.0
+        for task in tasks:
+            try:
+                with open(f"/proc/{self.proc.pid}/task/{task}/schedstat") as f:
+                    total += int(f.read().split()[1])
+            except (OSError, IndexError, ValueError):
+                pass
+        return total / 1e9
 
     def stop(self, timeout=60):
         if self.running():
@@ -470,6 +488,21 @@ def client_writes(valdor, start, end):
     return found
 
 
+def client_verdict(own, p99):
+    """Whether the bench client kept up while it measured a round trip's p99: its threads' CPU and how late their
+    10 ms ticks ran (a read waits as long). It was itself the limit when that lateness reaches half the p99 and
+    more than a tick's period, or a thread was busy nearly all the time: the figure is then the client's, not the
+    server's."""
+    if own is None:
+        return "the bench client's own load unknown"
+    text = (f"bench client {own['threads']:.0f} threads, CPU {own['cores']:.2f} cores (busiest thread "
+            f"{own['busiest_thread'] * 100:.0f} % of a core), its ticks late p50 / p99 {own['tick_lag_p50_ms']:.1f} / "
+            f"{own['tick_lag_p99_ms']:.1f} ms (max {own['tick_lag_max_ms']:.0f})")
+    if own["tick_lag_p99_ms"] >= max(p99 / 2, 10) or own["busiest_thread"] >= 0.9:
+        return f"{text}: THE BENCH CLIENT WAS ITSELF THE LIMIT, this p99 is the client's, not the server's"
+    return f"{text}: it kept up"
+
+
 class Bench:
     def __init__(self, args, steps):
         self.args = args
@@ -602,10 +635,10 @@ class Bench:
 
     # -- measurements --
 
-    def pump(self, port, answered_every, seconds, greeting=True):
+    def pump(self, port, answered_every, seconds, window=None, greeting=True):
         a = self.args
         argv = [str(BIN / "bench_client"), "pump", "--port", str(port), "--connections", str(a.pump_connections),
-                "--window", str(a.pump_window), "--answered-every", str(answered_every), "--seconds",
+                "--window", str(window or a.pump_window), "--answered-every", str(answered_every), "--seconds",
                 str(seconds), "--threads", str(a.pump_threads), "--xor", self.xor]
         p = self.start("pump", argv + ([] if greeting else ["--no-greeting"]))
         p.proc.wait(timeout=seconds + 120)
@@ -615,11 +648,26 @@ class Bench:
             raise SystemExit(f"[bench] the pump failed\n{p.tail()}")
         return r["frames_per_s"]
 
+    def drive(self, echoes):
+        """The frames in flight a connection that set the servers' rate rather than the pump's: from --pump-window,
+        doubled until the unlocked echo answers DRIVE_MARK times the locked one's frames or --pump-window-max is
+        reached. (window, [(window, locked, unlocked) of each probe])."""
+        a = self.args
+        window, probes = a.pump_window, []
+        while True:
+            locked, unlocked = (self.pump(echoes[k][0], 1, a.pump_probe_seconds, window) for k in (True, False))
+            probes.append((window, locked, unlocked))
+            log(f"engine drive: {window} frames in flight a connection: echo locked {locked:,.0f}, unlocked "
+                f"{unlocked:,.0f} ({unlocked / locked:.2f}x); load {uptime()}")
+            if unlocked >= DRIVE_MARK * locked or window * 2 > a.pump_window_max:
+                return window, probes
+            window *= 2
+
     def engine(self):
         a = self.args
         load = uptime()
-        log(f"engine: {a.pump_connections} connections x {a.pump_window} frames in flight, {a.pump_rounds} rounds; "
-            f"load {load}")
+        log(f"engine: {a.pump_connections} connections, {a.pump_threads} pump threads, from {a.pump_window} frames "
+            f"in flight a connection, {a.pump_rounds} rounds; load {load}")
         kinds = {"answered": 1, "mostly dropped (7 of 8)": 8}
         echoes = {}
         for locked in (True, False):
@@ -628,29 +676,46 @@ class Bench:
                                        "--xor", self.xor] + (["--locked"] if locked else []))
             wait_listening(port, echo)
             echoes[locked] = (port, echo)
+        window, probes = self.drive(echoes)
         # The servers take turns within each round, so that a change of the machine's load between rounds weighs
         # on all three alike; the ratio is the median of the rounds' own ratios.
         seconds = a.pump_seconds / a.pump_rounds
         rates = {k: {"valdor": [], True: [], False: []} for k in kinds}
         for round_ in range(a.pump_rounds):
             for k, every in kinds.items():
-                rates[k]["valdor"].append(self.pump(self.valdor_port, every, seconds))
+                rates[k]["valdor"].append(self.pump(self.valdor_port, every, seconds, window))
                 for locked in (True, False):
-                    rates[k][locked].append(self.pump(echoes[locked][0], every, seconds))
+                    rates[k][locked].append(self.pump(echoes[locked][0], every, seconds, window))
             log(f"engine round {round_ + 1}: " + "; ".join(
                 f"{k} {rates[k]['valdor'][-1]:,.0f} / locked {rates[k][True][-1]:,.0f} "
-                f"= {rates[k]['valdor'][-1] / rates[k][True][-1]:.2f}x" for k in kinds) + f"; load {uptime()}")
+                f"= {rates[k]['valdor'][-1] / rates[k][True][-1]:.2f}x, unlocked {rates[k][False][-1]:,.0f}"
+                for k in kinds) + f"; load {uptime()}")
         for _, echo in echoes.values():
             echo.stop()
+        drive = (f"{window} frames in flight on each of {a.pump_connections} connections, {a.pump_threads} pump "
+                 f"threads (drive: " + ", ".join(f"{w}: {u / l:.2f}x" for w, l, u in probes) + ")")
+        unseparated = (f"THE DRIVE DID NOT SEPARATE THE LOCKED AND THE UNLOCKED ECHO ({window} frames in flight, "
+                       f"at most {a.pump_window_max}): the pump set their rate, so a ratio against the locked echo "
+                       "says nothing about the lock")
         for k in kinds:
             r = rates[k]
             ratios = [v / l for v, l in zip(r["valdor"], r[True])]
             ratio = statistics.median(ratios)
+            locked, unlocked = statistics.median(r[True]), statistics.median(r[False])
+            lock_ratios = [u / l for u, l in zip(r[False], r[True])]
+            lock_ratio = statistics.median(lock_ratios)
             self.row(f"engine, frames {k} a second", f"{statistics.median(r['valdor']):,.0f}",
-                     f"echo locked {statistics.median(r[True]):,.0f}, unlocked {statistics.median(r[False]):,.0f} "
-                     f"(medians of {a.pump_rounds} rounds)",
+                     f"echo locked {locked:,.0f}, unlocked {unlocked:,.0f} (medians of {a.pump_rounds} rounds; "
+                     f"{drive})",
                      f"{ratio:.2f}x of locked (rounds {', '.join(f'{x:.2f}' for x in ratios)}; target 1.0x): "
-                     f"{'met' if ratio >= 1.0 else 'NOT met'}", load)
+                     f"{'met' if ratio >= 1.0 else 'NOT met'}; "
+                     f"{statistics.median(r['valdor']) / unlocked:.2f}x of unlocked"
+                     + ("" if lock_ratio >= SEPARATED else f"; {unseparated}"), load)
+            self.row(f"echo unlocked, frames {k} a second", f"{unlocked:,.0f}",
+                     f"echo locked {locked:,.0f} (medians of {a.pump_rounds} rounds; {drive})",
+                     f"{lock_ratio:.2f}x of locked (rounds {', '.join(f'{x:.2f}' for x in lock_ratios)}; target "
+                     f">= {SEPARATED}x, the drive reaching the lock): "
+                     + ("met" if lock_ratio >= SEPARATED else f"NOT met; {unseparated}"), load)
 
     def players(self, count, stand, walk, label, phase=None, seconds=0, extra=()):
         a = self.args
@@ -669,8 +734,10 @@ class Bench:
         start = step_time(client, phase, timeout=60 + (stand if phase != "stand" else 0))
         txid = self.db.txid()
         cpu0, t0 = self.valdor.cpu_seconds(), time.monotonic()
+        waits0 = (self.valdor.run_queue_seconds(), client.run_queue_seconds())
         end = step_time(client, f"{phase}-end", timeout=(seconds or walk or stand) + 60)
         cpu1, t1 = self.valdor.cpu_seconds(), time.monotonic()
+        waits1 = (self.valdor.run_queue_seconds(), client.run_queue_seconds())
         leaving = step_time(client, "leaving", timeout=60)
         saved = self.db.wait_saved(txid, 1, int(entering["players"]), leaving)
         client.proc.wait(timeout=120)
@@ -678,9 +745,13 @@ class Bench:
         r = results(client)[phase]
         r.update(results(client).get(f"{phase}-attacks", {}))
         stayers = results(client).get(f"{phase}-stayers")
+        own = results(client).get(f"{phase}-client")
         for _, line, _ in client.find(r"^RESULT \S+-(traffic|slowest)"):
             log(f"{label}: {line[7:]}")
         cores = (cpu1 - cpu0) / (t1 - t0)
+        # Which side waited for a core on a busy machine: each side's threads' time runnable but not running.
+        waited = (f"waiting for a core {(waits1[0] - waits0[0]) / (t1 - t0):.2f} thread-seconds a second (the bench "
+                  f"client {(waits1[1] - waits0[1]) / (t1 - t0):.2f})")
         longest = longest_pass(self.valdor, start, end)
         hold = longest_hold(self.valdor, start, end)
         per_pass = (f"{longest} ms" if longest is not None else "no full minute in the phase")
@@ -689,9 +760,9 @@ class Bench:
         writes = client_writes(self.valdor, start, end)
         if writes is not None:
             per_pass += f"; client writes {writes[0]:,} a second, {writes[1]:.1f} frames a write"
-        return {"entered": entering["players"], "cores": cores, "longest": longest, "per_pass": per_pass,
-                "saved": saved, "result": r, "load": load, "resident": resident, "stayers": stayers, "client": client,
-                "start": start, "end": end}
+        return {"entered": entering["players"], "cores": cores, "waited": waited, "longest": longest,
+                "per_pass": per_pass, "saved": saved, "result": r, "load": load, "resident": resident,
+                "stayers": stayers, "client": client, "own": own, "start": start, "end": end}
 
     def stand(self):
         a = self.args
@@ -741,9 +812,9 @@ class Bench:
         self.row(f"{s['entered']:.0f} players walking: chat round trip p50 / p99",
                  f"{r['chat_p50_ms']:.1f} / {r['chat_p99_ms']:.1f} ms (max {r['chat_max_ms']:.0f})",
                  f"walks answered {r['walks_answered']:.0f} of {r['walks']:.0f}, chat lines {r['chats_answered']:.0f}"
-                 f" of {r['chats']:.0f}, CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
-                 f"target p99 < 100 ms, every walk answered, longest pass < 50 ms: {'met' if ok else 'NOT met'}",
-                 s["load"])
+                 f" of {r['chats']:.0f}, CPU {s['cores']:.2f} cores, {s['waited']}, longest pass {s['per_pass']}",
+                 f"target p99 < 100 ms, every walk answered, longest pass < 50 ms: {'met' if ok else 'NOT met'}; "
+                 f"{client_verdict(s['own'], r['chat_p99_ms'])}", s["load"])
         self.mass_logout(s)
 
     def close(self):
@@ -767,9 +838,10 @@ class Bench:
                  f"the whole phase: chat p50 / p99 {r['chat_p50_ms']:.1f} / {r['chat_p99_ms']:.1f} ms; "
                  f"\"MAX BUFFER OVER\" lines from the close on {overs}; queues of closed connections dropped "
                  f"{sum(int(m.group(1)) for m in dropped)} in {len(dropped)} line(s); CPU {s['cores']:.2f} cores, "
+                 f"{s['waited']}, "
                  f"longest world-lock hold {hold if hold is not None else '-'} ms",
-                 f"target the stayers' p99 < 100 ms and no \"MAX BUFFER OVER\" line: {'met' if ok else 'NOT met'}",
-                 s["load"])
+                 f"target the stayers' p99 < 100 ms and no \"MAX BUFFER OVER\" line: {'met' if ok else 'NOT met'}; "
+                 f"{client_verdict(s['own'], st['chat_p99_ms'] if st else 0)}", s["load"])
         self.mass_logout(s)
 
     def fight(self):
@@ -789,8 +861,10 @@ class Bench:
         self.row(f"{a.fighters} of {s['entered']:.0f} players fighting: attack round trip p50 / p99",
                  f"{r['attack_p50_ms']:.1f} / {r['attack_p99_ms']:.1f} ms (max {r['attack_max_ms']:.0f})",
                  f"blows answered {r['attacks_answered']:.0f} of {r['attacks']:.0f} ({r['without_target']:.0f} fighters "
-                 f"saw no monster){walkers}, CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
-                 f"target p99 < 100 ms: {'met' if ok else 'NOT met'}", s["load"])
+                 f"saw no monster){walkers}, CPU {s['cores']:.2f} cores, {s['waited']}, longest pass "
+                 f"{s['per_pass']}",
+                 f"target p99 < 100 ms: {'met' if ok else 'NOT met'}; {client_verdict(s['own'], r['attack_p99_ms'])}",
+                 s["load"])
         self.mass_logout(s)
 
     def mass_logout(self, s):
@@ -906,10 +980,16 @@ def parser():
                     "(default 3; the median round counts)")
     ap.add_argument("--storm", type=int, default=2000, help="log-ins sent at one moment (default 2000)")
     ap.add_argument("--pump-connections", type=int, default=64)
-    ap.add_argument("--pump-window", type=int, default=16, help="frames each connection keeps in flight")
+    ap.add_argument("--pump-window", type=int, default=64,
+                    help="frames each connection keeps in flight at first (default 64)")
+    ap.add_argument("--pump-window-max", type=int, default=1024,
+                    help="the most frames in flight a connection the drive doubles to (default 1024: the answers "
+                    "then fill half the world server's 32 KB send queue of a connection)")
+    ap.add_argument("--pump-probe-seconds", type=float, default=2,
+                    help="each echo's pumping time at each window the drive tries (default 2)")
     ap.add_argument("--pump-seconds", type=float, default=15, help="each server's pumping time of each kind")
     ap.add_argument("--pump-rounds", type=int, default=3, help="rounds the pumping time is split into (default 3)")
-    ap.add_argument("--pump-threads", type=int, default=8, help="threads of the pump client (default 8)")
+    ap.add_argument("--pump-threads", type=int, default=16, help="threads of the pump client (default 16)")
     ap.add_argument("--pgbench-seconds", type=int, default=20)
     ap.add_argument("--threads", type=int, default=16,
                     help="threads of the bench client (default 16: with 8, 5,000 walking players wait on the client)")
