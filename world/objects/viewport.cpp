@@ -5,6 +5,7 @@
 #include "world/data/world_state.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
+#include "world/base/pass_workers.h"
 #include "world/data/items/item_class.h"
 #include "world/wire/item_encoding.h"
 #include "world/data/monsters/monster_ai_agro.h"
@@ -755,10 +756,15 @@ void gObjViewportScanRemoveAll()
     const int count = gObj != nullptr ? ObjectTableCount() : 0;
     static std::vector<RemovalFacts> facts;
     facts.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        facts[static_cast<size_t>(i)] = FactsOf(gObj[i]);
-    for (int i = 0; i < count; ++i)
-        ScanRemove(i, [](int k) -> const RemovalFacts& { return facts[static_cast<size_t>(k)]; });
+    pass_workers::ForEachSlice(count, [](int, int first, int last) {
+        for (int i = first; i < last; ++i)
+            facts[static_cast<size_t>(i)] = FactsOf(gObj[i]);
+    });
+    // Each object's scan writes only its own lists and agro table, and reads the others through the copy.
+    pass_workers::ForEachSlice(count, [](int, int first, int last) {
+        for (int i = first; i < last; ++i)
+            ScanRemove(i, [](int k) -> const RemovalFacts& { return facts[static_cast<size_t>(k)]; });
+    });
 }
 
 void gObjViewportListProtocol(int index)
