@@ -156,8 +156,9 @@ private:
     std::vector<Entry> strays_;
 };
 
-// What one thread's scans use for themselves: the whole phase gives each slice of the pass workers its own.
-struct ScanScratch
+// What one thread's scans use for themselves: the whole phase gives each slice of the pass workers its own, on
+// cache lines of its own.
+struct alignas(64) ScanScratch
 {
     void Mark(int index)
     {
@@ -257,8 +258,8 @@ private:
                           ScanScratch& scratch, Visit&& visit);
     const std::vector<int>& LiveItems(int map);
     void MarkListed(const OBJECT_DATA& o, ScanScratch& scratch);
-    bool NamesWatcher(int index, const VIEWPORT_ENTRY* list, int length, int watcher, int kind,
-                      const ScanScratch& scratch) const;
+    static bool NamesWatcher(const VIEWPORT_ENTRY* list, int length, int watcher, int kind,
+                             const ScanScratch& scratch);
     int NextFree(const VIEWPORT_ENTRY* list, int length, uint8_t& cursor) const;
 
     bool wholePhase_ = false;
@@ -281,6 +282,15 @@ private:
     };
     std::vector<Viewer> viewers_;
     std::vector<ObserverSight> sights_;
+    // The same, one byte an object for the watcher step's first tests: most observers are centred, and whether one
+    // sees a cell is then a look into centredSees_ by the cell's offset from it.
+    enum ViewerBit : uint8_t
+    {
+        kViewerUser = 1,
+        kViewerCentred = 2,
+    };
+    std::vector<uint8_t> viewerBits_;
+    std::array<uint8_t, (2 * kSightBox + 1) * (2 * kSightBox + 1)> centredSees_{};
     std::vector<int> zoneViewers_; // the scanning users in the boss zone, in index order
     // The objects that may enter a list this phase, and those that scan (the watchers to offer).
     SquareLists addable_;
@@ -435,6 +445,11 @@ void AddScan::Prepare(bool wholePhase)
     watchFreeAt_.clear();
     viewers_.assign(static_cast<size_t>(count), Viewer{});
     sights_.assign(static_cast<size_t>(count), ObserverSight{});
+    viewerBits_.assign(static_cast<size_t>(count), 0);
+    for (int dy = -kSightBox; dy <= kSightBox; ++dy)
+        for (int dx = -kSightBox; dx <= kSightBox; ++dx)
+            centredSees_[static_cast<size_t>((dy + kSightBox) * (2 * kSightBox + 1) + dx + kSightBox)] =
+                ObserverSight::TemplateSees(dx, dy) ? 1 : 0;
     zoneViewers_.clear();
     addable_.Clear();
     scanning_.Clear();
@@ -645,6 +660,8 @@ void AddScan::ScanOwnSight(int index, ScanScratch& scratch)
     const ObserverSight sight(o);
     viewers_[static_cast<size_t>(index)] = {true, inBossZone, first, user ? OBJ_USER : o.Type};
     sights_[static_cast<size_t>(index)] = sight;
+    viewerBits_[static_cast<size_t>(index)] =
+        static_cast<uint8_t>((user ? kViewerUser : 0) | (sight.Centred() ? kViewerCentred : 0));
 
     const int sightLength = gObjViewportLength(o);
     uint8_t sightCursor = 0;
@@ -699,13 +716,11 @@ void AddScan::AfterOwnSights()
 
 // Whether the watcher list named that watcher under that kind when the phase began (scratch holds the list's kinds
 // for kinds 0-7; a stranger kind is looked up in the list itself).
-bool AddScan::NamesWatcher(int index, const VIEWPORT_ENTRY* list, int length, int watcher, int kind,
-                           const ScanScratch& scratch) const
+bool AddScan::NamesWatcher(const VIEWPORT_ENTRY* list, int length, int watcher, int kind, const ScanScratch& scratch)
 {
     if (kind >= 0 && kind < 8)
         return scratch.stamp[static_cast<size_t>(watcher)] == scratch.scanId &&
                (scratch.kinds[static_cast<size_t>(watcher)] & (1u << kind)) != 0;
-    (void)index;
     for (int k = 0; k < length; ++k)
         if (list[k].state != VIEWPORT_FREE && list[k].index == watcher && list[k].type == kind)
             return true;
@@ -744,10 +759,27 @@ void AddScan::FillWatchers(int index, ScanScratch& scratch)
         const Viewer& v = viewers_[static_cast<size_t>(w)];
         return w != index && v.scans && index >= v.first && seen_[static_cast<size_t>(w)].map == t.map;
     };
+    // An observer of the squares near the object: it scans, and on a map of the table it stands on the object's.
+    const bool pastMonsters = index >= gConfigread.MonsterCount;
+    const bool strays = !IsValidMapNumber(t.map);
+    const auto sees = [&](const SquareLists::Entry& e) {
+        const size_t w = static_cast<size_t>(e.index);
+        const uint8_t bits = viewerBits_[w];
+        if (e.index == index || (!pastMonsters && (bits & kViewerUser) == 0))
+            return false;
+        if (strays && seen_[w].map != t.map)
+            return false;
+        if ((bits & kViewerCentred) == 0)
+            return sights_[w].Sees(t.x, t.y);
+        const unsigned dx = static_cast<unsigned>(t.x - e.x + kSightBox);
+        const unsigned dy = static_cast<unsigned>(t.y - e.y + kSightBox);
+        return dx <= 2u * kSightBox && dy <= 2u * kSightBox &&
+               centredSees_[dy * (2 * kSightBox + 1) + dx] != 0;
+    };
     int32_t& next = watchFreeFirst_[static_cast<size_t>(index)];
     const auto offer = [&](int w) {
         const Viewer& v = viewers_[static_cast<size_t>(w)];
-        if (NamesWatcher(index, o.WatcherList, length, w, v.kind, scratch))
+        if (NamesWatcher(o.WatcherList, length, w, v.kind, scratch))
             return true;
         ViewportCommitWatcherEntry(o, watchFreeAt_[static_cast<size_t>(next)], w, v.kind);
         ++next;
@@ -776,7 +808,7 @@ void AddScan::FillWatchers(int index, ScanScratch& scratch)
         {
             const SquareLists::Entry* e = r.at;
             for (; e != r.end && e->index < end; ++e)
-                if (takes(e->index) && sights_[static_cast<size_t>(e->index)].Sees(t.x, t.y))
+                if (sees(*e))
                     scratch.Mark(e->index);
             r.at = e;
         }

@@ -358,6 +358,8 @@ private:
                 o.Blinded = static_cast<uint8_t>(o.Blinded == 0 ? 1 : 0);
             if (Chance(1))
                 o.RegenOk = static_cast<uint8_t>(o.RegenOk == 0 ? 1 : 0);
+            if (o.Type == OBJ_USER && Chance(1))
+                o.Authority ^= 32; // a game master's mark is made record by record, in the users' order
             if (o.STATE == OBJ_STATE_CREATED && Chance(5))
                 o.Live = 0;
         }
