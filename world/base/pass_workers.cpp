@@ -14,6 +14,9 @@ namespace
 // Three helpers besides the pass holder: the state pass at 10,000 players then takes a quarter of its time under
 // the lock, and the pool leaves the other cores to the client engine.
 constexpr int kPoolThreads = 3;
+// Slices are taken one at a time by whichever thread is free: with several a thread, one whose core was taken by
+// another program holds up the pass by a small slice only, the others taking the rest.
+constexpr int kSlicesPerThread = 4;
 
 class Pool
 {
@@ -110,7 +113,7 @@ std::atomic<int> gSlicesForTest{0};
 int Slices()
 {
     const int forTest = gSlicesForTest.load();
-    return forTest > 0 ? forTest : kPoolThreads + 1;
+    return forTest > 0 ? forTest : (kPoolThreads + 1) * kSlicesPerThread;
 }
 
 void ForEachSlice(int count, const std::function<void(int slice, int first, int last)>& work)

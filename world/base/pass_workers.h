@@ -7,10 +7,10 @@
 
 namespace pass_workers
 {
-// Slices a pass cuts its work into: the pool's threads and the calling thread.
+// Slices a pass cuts its work into: a few for each of the pool's threads and the calling thread.
 int Slices();
-// Calls work(slice, first, last) for each of Slices() runs [first, last) of [0, count), in parallel; returns when
-// every slice is done. Not reentrant: one pass at a time (the world lock's holder).
+// Calls work(slice, first, last) for each of Slices() runs [first, last) of [0, count), in parallel, each slice on one
+// thread; returns when every slice is done. Not reentrant: one pass at a time (the world lock's holder).
 void ForEachSlice(int count, const std::function<void(int slice, int first, int last)>& work);
 // Tests: cut the work into this many slices (1: all on the calling thread; 0: the pool's own count).
 void SetSlicesForTest(int slices);

@@ -411,30 +411,36 @@ void AddScan::Prepare(bool wholePhase)
     wholePhase_ = wholePhase;
     const int count = gObj != nullptr ? ObjectTableCount() : 0;
     seen_.assign(static_cast<size_t>(count), Seen{});
+    const auto takeFigures = [this](int, int first, int last) {
+        for (int i = first; i < last; ++i)
+        {
+            const OBJECT_DATA& o = gObj[i];
+            if (o.Connected != PLAYER_PLAYING)
+                continue;
+            Seen& s = seen_[static_cast<size_t>(i)];
+            s.x = o.X;
+            s.y = o.Y;
+            s.map = o.MapNumber;
+            s.type = o.Type;
+            if (o.STATE == OBJ_STATE_CREATED || o.STATE == OBJ_STATE_PRESENT)
+                s.flags |= kAddable;
+            if (o.Class == 523 || o.Class == 603)
+                s.flags |= kNeverSeen;
+            if (o.Class == kBossClass746)
+                s.flags |= kZoneBoss;
+            if (o.RegenOk <= 0)
+                s.flags |= kScans;
+            s.watchLength = o.WatcherList != nullptr ? static_cast<uint8_t>(gObjViewportLength(o)) : 0;
+        }
+    };
+    if (wholePhase)
+        pass_workers::ForEachSlice(count, takeFigures);
+    else
+        takeFigures(0, 0, count);
     zoneBosses_.clear();
     for (int i = 0; i < count; ++i)
-    {
-        const OBJECT_DATA& o = gObj[i];
-        if (o.Connected != PLAYER_PLAYING)
-            continue;
-        Seen& s = seen_[static_cast<size_t>(i)];
-        s.x = o.X;
-        s.y = o.Y;
-        s.map = o.MapNumber;
-        s.type = o.Type;
-        if (o.STATE == OBJ_STATE_CREATED || o.STATE == OBJ_STATE_PRESENT)
-            s.flags |= kAddable;
-        if (o.Class == 523 || o.Class == 603)
-            s.flags |= kNeverSeen;
-        if (o.Class == kBossClass746)
-        {
-            s.flags |= kZoneBoss;
+        if ((seen_[static_cast<size_t>(i)].flags & kZoneBoss) != 0)
             zoneBosses_.push_back(i);
-        }
-        if (o.RegenOk <= 0)
-            s.flags |= kScans;
-        s.watchLength = o.WatcherList != nullptr ? static_cast<uint8_t>(gObjViewportLength(o)) : 0;
-    }
     single_.Ready(static_cast<size_t>(count));
     liveItems_.resize(MAX_NUMBER_MAP);
     liveItemsReady_.assign(MAX_NUMBER_MAP, false);
@@ -442,7 +448,7 @@ void AddScan::Prepare(bool wholePhase)
         return;
     watchFree_.assign(static_cast<size_t>(count), 0);
     watchFreeFirst_.assign(static_cast<size_t>(count), 0);
-    watchFreeAt_.clear();
+    watchFreeAt_.resize(static_cast<size_t>(count) * MAX_VIEWPORT);
     viewers_.assign(static_cast<size_t>(count), Viewer{});
     sights_.assign(static_cast<size_t>(count), ObserverSight{});
     viewerBits_.assign(static_cast<size_t>(count), 0);
@@ -451,31 +457,33 @@ void AddScan::Prepare(bool wholePhase)
             centredSees_[static_cast<size_t>((dy + kSightBox) * (2 * kSightBox + 1) + dx + kSightBox)] =
                 ObserverSight::TemplateSees(dx, dy) ? 1 : 0;
     zoneViewers_.clear();
+    // The free entries of every watcher list of an object that may enter lists, each list's in its own run.
+    pass_workers::ForEachSlice(count, [this](int, int first, int last) {
+        for (int i = first; i < last; ++i)
+        {
+            const Seen& t = seen_[static_cast<size_t>(i)];
+            if ((t.flags & kAddable) == 0 || t.watchLength == 0)
+                continue;
+            const VIEWPORT_ENTRY* watchers = gObj[i].WatcherList;
+            const size_t at = static_cast<size_t>(i) * MAX_VIEWPORT;
+            watchFreeFirst_[static_cast<size_t>(i)] = static_cast<int32_t>(at);
+            size_t free = 0;
+            for (int k = 0; k < t.watchLength && k < MAX_VIEWPORT; ++k)
+                if (watchers[k].state == VIEWPORT_FREE)
+                    watchFreeAt_[at + free++] = static_cast<uint8_t>(k);
+            watchFree_[static_cast<size_t>(i)] = static_cast<uint8_t>(free);
+        }
+    });
     addable_.Clear();
     scanning_.Clear();
-    // One walk over every watcher list in play: the free entries of an object that may enter lists.
     for (int i = 0; i < count; ++i)
     {
         const Seen& t = seen_[static_cast<size_t>(i)];
         if ((t.flags & kScans) != 0)
             scanning_.Add(i, t.map, t.x, t.y);
-        if ((t.flags & kAddable) == 0)
-            continue;
-        addable_.Add(i, t.map, t.x, t.y);
-        if (t.watchLength == 0)
-            continue;
-        const VIEWPORT_ENTRY* watchers = gObj[i].WatcherList;
-        watchFreeFirst_[static_cast<size_t>(i)] = static_cast<int32_t>(watchFreeAt_.size());
-        for (int k = 0; k < t.watchLength; ++k)
-            if (watchers[k].state == VIEWPORT_FREE)
-                watchFreeAt_.push_back(static_cast<uint8_t>(k));
-        watchFree_[static_cast<size_t>(i)] =
-            static_cast<uint8_t>(watchFreeAt_.size() - static_cast<size_t>(watchFreeFirst_[static_cast<size_t>(i)]));
-    }
-    // Users read their map's ground items: taken here, the scans on the pass workers only read them.
-    for (int i = 0; i < count; ++i)
-    {
-        const Seen& t = seen_[static_cast<size_t>(i)];
+        if ((t.flags & kAddable) != 0)
+            addable_.Add(i, t.map, t.x, t.y);
+        // Users read their map's ground items: taken here, the scans on the pass workers only read them.
         if (t.type == OBJ_USER && (t.flags & kScans) != 0 && IsValidMapNumber(t.map))
             LiveItems(t.map);
     }
