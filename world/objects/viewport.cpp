@@ -900,8 +900,7 @@ bool IsPlayingUserWithSight(const OBJECT_DATA& o)
 // Before the packet pass runs on the pass workers: marks every player some user's pass will show, and gives each the
 // record's side effects that every record of it has alike (once here, instead of once a record on many threads).
 // False when the pass has effects that depend on the order of the users (a game master's mark, a nameless record's
-// log line, a pick-up): then it runs on the calling thread as it always did, and these effects were made by none
-// or by the same rule it applies again.
+// log line, a pick-up): then it runs on the calling thread as it always did, and none of these effects was made.
 bool ShownPlayersTakeTheirMarks(int count)
 {
     static std::vector<std::atomic<uint8_t>> shown;
@@ -948,12 +947,21 @@ bool ShownPlayersTakeTheirMarks(int count)
             const bool marked = shape ? (seen.Authority & 32) != 0 : seen.SkinClass >= 0 && gObjHasBuffEffect(&seen, 28);
             if (marked || name[0] == 0)
                 alike.store(false, std::memory_order_relaxed);
-            seen.CharSet[0] = static_cast<uint8_t>((seen.CharSet[0] & 0xFC) | (seen.AppearFlag & 0x03));
-            if (!shape && seen.SkinClass < 0 && seen.lpUserData != nullptr)
-                seen.lpUserData->EnableUseChangeSkin = 0;
         }
     });
-    return alike.load();
+    if (!alike.load())
+        return false;
+    // On the holder: players without storage of their own share one user record.
+    for (int i = 0; i < count; ++i)
+    {
+        if (shown[static_cast<size_t>(i)].load(std::memory_order_relaxed) == 0)
+            continue;
+        OBJECT_DATA& seen = gObj[i];
+        seen.CharSet[0] = static_cast<uint8_t>((seen.CharSet[0] & 0xFC) | (seen.AppearFlag & 0x03));
+        if (!UsesShapeForm(seen) && seen.SkinClass < 0 && seen.lpUserData != nullptr)
+            seen.lpUserData->EnableUseChangeSkin = 0;
+    }
+    return true;
 }
 } // namespace
 
