@@ -1,9 +1,12 @@
-// The CPU time of the world server's state tick (the state pass with the viewport's removal and addition scans
+// The time of the world server's state tick (the state pass with the viewport's removal and addition scans
 // and their frames) with the walk step's load, without the network: N players on the start town's safe zone,
-// each a step a second east, then back, half of them a step out of time with the others. It measures the
-// thread's own CPU time, so a busy machine changes the figures little.
-//   build/bin/bench_state_tick [--players N] [--passes P]
+// each a step a second east, then back, half of them a step out of time with the others. It gives the calling
+// thread's own CPU time (cpu_*: what a busy machine changes little), the wall time (wall_*: the world lock's
+// hold) and the CPU time of every thread, the pass workers' too (all_cpu_avg_ms). --slices 1 runs the pass on
+// the calling thread alone.
+//   build/bin/bench_state_tick [--players N] [--passes P] [--slices S]
 #include "world/base/config_read.h"
+#include "world/base/pass_workers.h"
 #include "world/objects/map.h"
 #include "world/data/object_data.h"
 #include "world/objects/object_state.h"
@@ -35,6 +38,28 @@ double ThreadMs()
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+double ProcessMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double WallMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Mean(const std::vector<double>& v)
+{
+    double sum = 0;
+    for (const double m : v)
+        sum += m;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
 // Map 0 with every cell open.
 bool LoadOpenMap()
 {
@@ -62,6 +87,8 @@ int main(int argc, char** argv)
             players = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--passes")
             passes = std::max(kWarmUp + 1, std::atoi(argv[i + 1]));
+        else if (a == "--slices")
+            pass_workers::SetSlicesForTest(std::max(1, std::atoi(argv[i + 1])));
     }
     gConfigread.MonsterCount = kMonsterSlots;
     gConfigread.SummonMonsterCount = 0;
@@ -95,11 +122,17 @@ int main(int argc, char** argv)
         gObjSetViewFrustum(o.X, o.Y, i);
     }
     std::vector<double> ms;
+    std::vector<double> wall;
+    std::vector<double> all;
     for (int pass = 0; pass < passes; ++pass)
     {
         const double t0 = ThreadMs();
+        const double w0 = WallMs();
+        const double p0 = ProcessMs();
         gObjStateTimerPass();
         ms.push_back(ThreadMs() - t0);
+        wall.push_back(WallMs() - w0);
+        all.push_back(ProcessMs() - p0);
         for (int i = kMonsterSlots; i < ObjectTableCount(); ++i)
         {
             OBJECT_DATA& o = gObj[i];
@@ -107,12 +140,12 @@ int main(int argc, char** argv)
             gObjSetViewFrustum(o.X, o.Y, i);
         }
     }
-    const std::vector<double> steady(ms.begin() + kWarmUp, ms.end());
-    double sum = 0;
-    for (const double m : steady)
-        sum += m;
-    std::printf("RESULT state-tick players=%d passes=%zu cpu_avg_ms=%.2f cpu_max_ms=%.2f first_ms=%.2f\n", players,
-                steady.size(), sum / static_cast<double>(steady.size()), *std::max_element(steady.begin(), steady.end()),
-                ms.front());
+    const auto steady = [](const std::vector<double>& v) { return std::vector<double>(v.begin() + kWarmUp, v.end()); };
+    const std::vector<double> cpu = steady(ms);
+    const std::vector<double> held = steady(wall);
+    std::printf("RESULT state-tick players=%d passes=%zu cpu_avg_ms=%.2f cpu_max_ms=%.2f first_ms=%.2f wall_avg_ms=%.2f "
+                "wall_max_ms=%.2f all_cpu_avg_ms=%.2f slices=%d\n",
+                players, cpu.size(), Mean(cpu), *std::max_element(cpu.begin(), cpu.end()), ms.front(), Mean(held),
+                *std::max_element(held.begin(), held.end()), Mean(steady(all)), pass_workers::Slices());
     return 0;
 }

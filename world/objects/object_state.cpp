@@ -24,6 +24,7 @@
 #include "world/data/rule_values.h"
 #include "world/data/user_data.h"
 #include "world/objects/viewport.h"
+#include "world/objects/viewport_pass.h"
 #include "world/objects/world_texts.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/map_senders.h"
@@ -496,8 +497,7 @@ void gObjStateTimerPass()
         gObjStateSetCreate(i);
     gObjViewportScanRemoveAll();
     gObjViewportScanAddAll();
-    for (int i = 0; i < count; ++i)
-        gObjViewportListProtocol(i);
+    gObjViewportListProtocolAll();
     gObjStateSetProcess();
 }
 

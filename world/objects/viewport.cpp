@@ -1,10 +1,12 @@
 #include "world/objects/viewport.h"
+#include "world/objects/viewport_pass.h"
 
 #include "common/log.h"
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
+#include "world/base/pass_workers.h"
 #include "world/data/items/item_class.h"
 #include "world/wire/item_encoding.h"
 #include "world/data/monsters/monster_ai_agro.h"
@@ -18,6 +20,7 @@
 #include "world/data/social/guild_record.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -367,10 +370,13 @@ void AddGameMasterMark(OBJECT_DATA& o)
 
 // Adds the record of a player to the packet of its form, with the record's side effects on the player.
 // viewer is the player the record goes to; oneObject marks the records of gObjViewportListProtocolCreate.
+// effectsDone: the side effects that every record of the player has alike were made once for the pass already
+// (ShownPlayersTakeTheirMarks), and it takes none that differ from one record to the next.
 void AddPlayerRecord(ViewportPacket& normal, ViewportPacket& shape, OBJECT_DATA& seen, const OBJECT_DATA& viewer,
-                     bool oneObject)
+                     bool oneObject, bool effectsDone = false)
 {
-    seen.CharSet[0] = static_cast<uint8_t>((seen.CharSet[0] & 0xFC) | (seen.AppearFlag & 0x03));
+    if (!effectsDone)
+        seen.CharSet[0] = static_cast<uint8_t>((seen.CharSet[0] & 0xFC) | (seen.AppearFlag & 0x03));
     std::array<uint8_t, MAX_BUFF_SLOT> buffs{};
     if (UsesShapeForm(seen))
     {
@@ -392,7 +398,7 @@ void AddPlayerRecord(ViewportPacket& normal, ViewportPacket& shape, OBJECT_DATA&
     }
     if (seen.SkinClass < 0)
     {
-        if (seen.lpUserData != nullptr)
+        if (seen.lpUserData != nullptr && !effectsDone)
             seen.lpUserData->EnableUseChangeSkin = 0;
     }
     else if (gObjHasBuffEffect(&seen, 28))
@@ -563,10 +569,34 @@ void AddGensRecord(ViewportPacket& gens, OBJECT_DATA& player, int influence)
     gens.Add(&r, sizeof(r));
 }
 
-void SendFrames(int index, const ViewportPacket& packet)
+// The frames of the packet pass that a pass worker made, kept for the pass holder to send in the order made.
+struct HeldFrames
+{
+    std::vector<uint8_t> bytes;
+    std::vector<std::pair<int, uint32_t>> frames; // the connection and the frame's length
+
+    void Clear()
+    {
+        bytes.clear();
+        frames.clear();
+    }
+};
+
+void Deliver(HeldFrames* held, int index, const uint8_t* frame, size_t length)
+{
+    if (held == nullptr)
+    {
+        ClientPacketSend(index, frame, static_cast<int>(length));
+        return;
+    }
+    held->bytes.insert(held->bytes.end(), frame, frame + length);
+    held->frames.emplace_back(index, static_cast<uint32_t>(length));
+}
+
+void SendFrames(int index, const ViewportPacket& packet, HeldFrames* held = nullptr)
 {
     for (const std::vector<uint8_t>& frame : packet.Frames())
-        ClientPacketSend(index, frame.data(), static_cast<int>(frame.size()));
+        Deliver(held, index, frame.data(), frame.size());
 }
 
 // The create packets of one pass, assembled per kind.
@@ -580,17 +610,17 @@ struct CreatePackets
     ViewportPacket guilds{VIEWPORT_KIND_GUILD};
     ViewportPacket gens{VIEWPORT_KIND_GENS};
 
-    void SendAll(int index) const
+    void SendAll(int index, HeldFrames* held) const
     {
         for (const ViewportPacket* p : {&players, &shapes, &monsters, &summons, &items, &guilds, &gens})
             if (!p->Empty())
-                SendFrames(index, *p);
+                SendFrames(index, *p, held);
     }
 };
 
-void AddPlayerWithMarks(CreatePackets& out, OBJECT_DATA& seen, OBJECT_DATA& viewer)
+void AddPlayerWithMarks(CreatePackets& out, OBJECT_DATA& seen, OBJECT_DATA& viewer, bool effectsDone)
 {
-    AddPlayerRecord(out.players, out.shapes, seen, viewer, false);
+    AddPlayerRecord(out.players, out.shapes, seen, viewer, false, effectsDone);
     PMSG_VIEWPORT_GUILD guild{};
     if (GatherGuildMark(seen, &viewer, guild))
         out.guilds.Add(&guild, sizeof(guild));
@@ -755,13 +785,21 @@ void gObjViewportScanRemoveAll()
     const int count = gObj != nullptr ? ObjectTableCount() : 0;
     static std::vector<RemovalFacts> facts;
     facts.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        facts[static_cast<size_t>(i)] = FactsOf(gObj[i]);
-    for (int i = 0; i < count; ++i)
-        ScanRemove(i, [](int k) -> const RemovalFacts& { return facts[static_cast<size_t>(k)]; });
+    pass_workers::ForEachSlice(count, [](int, int first, int last) {
+        for (int i = first; i < last; ++i)
+            facts[static_cast<size_t>(i)] = FactsOf(gObj[i]);
+    });
+    // Each object's scan writes only its own lists and agro table, and reads the others through the copy.
+    pass_workers::ForEachSlice(count, [](int, int first, int last) {
+        for (int i = first; i < last; ++i)
+            ScanRemove(i, [](int k) -> const RemovalFacts& { return facts[static_cast<size_t>(k)]; });
+    });
 }
 
-void gObjViewportListProtocol(int index)
+namespace
+{
+// The packet pass of one object: its frames to the client engine (held null) or kept in held.
+void ListProtocol(int index, HeldFrames* held, bool effectsDone)
 {
     if (!gObjIndexInRange(index))
         return;
@@ -802,12 +840,12 @@ void gObjViewportListProtocol(int index)
     if (!objects.empty())
     {
         const std::vector<uint8_t> frame = BuildObjectDestroyFrame(objects);
-        ClientPacketSend(index, frame.data(), static_cast<int>(frame.size()));
+        Deliver(held, index, frame.data(), frame.size());
     }
     if (!items.empty())
     {
         const std::vector<uint8_t> frame = BuildItemDestroyFrame(items);
-        ClientPacketSend(index, frame.data(), static_cast<int>(frame.size()));
+        Deliver(held, index, frame.data(), frame.size());
     }
 
     CreatePackets out;
@@ -822,7 +860,7 @@ void gObjViewportListProtocol(int index)
             if (IsConcealed(t))
                 continue; // offered again next pass
             if (e.type == OBJ_USER)
-                AddPlayerWithMarks(out, t, o);
+                AddPlayerWithMarks(out, t, o, effectsDone);
             else
                 AddMonsterRecord(out.monsters, out.summons, t, &o, false);
         }
@@ -839,7 +877,126 @@ void gObjViewportListProtocol(int index)
         }
         e.state = VIEWPORT_KNOWN;
     }
-    out.SendAll(index);
+    out.SendAll(index, held);
+}
+
+// Whether the user's pass raises anything for a ground item it is shown (the offline levelling's and the automatic
+// attack's pick-up, whose effects later users' passes read).
+bool ShowsItemsWithEffects(const OBJECT_DATA& o)
+{
+    if (o.OffLevel == 0 && o.AutoAttackOn == 0)
+        return false;
+    for (int i = 0; i < MAX_VIEWPORT; ++i)
+        if (o.SightList[i].state == VIEWPORT_NEW && o.SightList[i].type == VIEWPORT_KIND_MAP_ITEM)
+            return true;
+    return false;
+}
+
+bool IsPlayingUserWithSight(const OBJECT_DATA& o)
+{
+    return o.Connected >= PLAYER_PLAYING && o.SightList != nullptr && IsUser(o);
+}
+
+// Before the packet pass runs on the pass workers: marks every player some user's pass will show, and gives each the
+// record's side effects that every record of it has alike (once here, instead of once a record on many threads).
+// False when the pass has effects that depend on the order of the users (a game master's mark, a nameless record's
+// log line, a pick-up): then it runs on the calling thread as it always did, and none of these effects was made.
+bool ShownPlayersTakeTheirMarks(int count)
+{
+    static std::vector<std::atomic<uint8_t>> shown;
+    if (shown.size() != static_cast<size_t>(count))
+        shown = std::vector<std::atomic<uint8_t>>(static_cast<size_t>(count));
+    std::atomic<bool> alike{true};
+    pass_workers::ForEachSlice(count, [&](int, int first, int last) {
+        for (int i = first; i < last; ++i)
+        {
+            shown[static_cast<size_t>(i)].store(0, std::memory_order_relaxed);
+            OBJECT_DATA& o = gObj[i];
+            if (!IsPlayingUserWithSight(o))
+                continue;
+            if (ShowsItemsWithEffects(o))
+                alike.store(false, std::memory_order_relaxed);
+        }
+    });
+    if (!alike.load())
+        return false;
+    pass_workers::ForEachSlice(count, [&](int, int first, int last) {
+        for (int i = first; i < last; ++i)
+        {
+            const OBJECT_DATA& o = gObj[i];
+            if (!IsPlayingUserWithSight(o))
+                continue;
+            for (int k = 0; k < MAX_VIEWPORT; ++k)
+            {
+                const VIEWPORT_ENTRY& e = o.SightList[k];
+                if (e.state == VIEWPORT_NEW && e.type == OBJ_USER && gObjIndexInRange(e.index) &&
+                    !IsConcealed(gObj[e.index]))
+                    shown[static_cast<size_t>(e.index)].store(1, std::memory_order_relaxed);
+            }
+        }
+    });
+    pass_workers::ForEachSlice(count, [&](int, int first, int last) {
+        for (int i = first; i < last; ++i)
+        {
+            if (shown[static_cast<size_t>(i)].load(std::memory_order_relaxed) == 0)
+                continue;
+            OBJECT_DATA& seen = gObj[i];
+            char name[VIEWPORT_NAME_SIZE];
+            CopyName(name, seen);
+            const bool shape = UsesShapeForm(seen);
+            const bool marked = shape ? (seen.Authority & 32) != 0 : seen.SkinClass >= 0 && gObjHasBuffEffect(&seen, 28);
+            if (marked || name[0] == 0)
+                alike.store(false, std::memory_order_relaxed);
+        }
+    });
+    if (!alike.load())
+        return false;
+    // On the holder: players without storage of their own share one user record.
+    for (int i = 0; i < count; ++i)
+    {
+        if (shown[static_cast<size_t>(i)].load(std::memory_order_relaxed) == 0)
+            continue;
+        OBJECT_DATA& seen = gObj[i];
+        seen.CharSet[0] = static_cast<uint8_t>((seen.CharSet[0] & 0xFC) | (seen.AppearFlag & 0x03));
+        if (!UsesShapeForm(seen) && seen.SkinClass < 0 && seen.lpUserData != nullptr)
+            seen.lpUserData->EnableUseChangeSkin = 0;
+    }
+    return true;
+}
+} // namespace
+
+void gObjViewportListProtocol(int index)
+{
+    ListProtocol(index, nullptr, false);
+}
+
+void gObjViewportListProtocolAll()
+{
+    const int count = gObj != nullptr ? ObjectTableCount() : 0;
+    if (pass_workers::Slices() == 1 || rules::IsCastleSiegeServer() || !ShownPlayersTakeTheirMarks(count))
+    {
+        for (int i = 0; i < count; ++i)
+            gObjViewportListProtocol(i);
+        return;
+    }
+    // Each object's pass writes only its own lists; the frames are sent by the holder in index order.
+    static std::vector<HeldFrames> held;
+    held.resize(static_cast<size_t>(pass_workers::Slices()));
+    pass_workers::ForEachSlice(count, [](int slice, int first, int last) {
+        HeldFrames& mine = held[static_cast<size_t>(slice)];
+        mine.Clear();
+        for (int i = first; i < last; ++i)
+            ListProtocol(i, &mine, true);
+    });
+    for (const HeldFrames& slice : held)
+    {
+        size_t at = 0;
+        for (const auto& [index, length] : slice.frames)
+        {
+            ClientPacketSend(index, slice.bytes.data() + at, static_cast<int>(length));
+            at += length;
+        }
+    }
 }
 
 void gObjViewportListProtocolCreate(OBJECT_DATA* lpObj)

@@ -36,6 +36,7 @@ int gObjIsInSight(int index, int x, int y);
 class ObserverSight
 {
 public:
+    ObserverSight() = default; // sees nothing but its own cell's box, unplaced: filled in later
     explicit ObserverSight(const OBJECT_DATA& o);
     bool Sees(int x, int y) const
     {
@@ -95,8 +96,8 @@ void ViewportCommitSightEntry(OBJECT_DATA& o, int entry, int seen, int kind);
 void ViewportCommitWatcherEntry(OBJECT_DATA& o, int entry, int watcher, int kind);
 
 void gObjViewportScanRemove(int index);
-// The removal scan of every object in index order (the state tick's phase), reading the named objects'
-// figures from a copy taken once.
+// The removal scan of every object (the state tick's phase), reading the named objects' figures from a copy
+// taken once; the objects are cut into slices for the pass workers, each object's lists its own.
 void gObjViewportScanRemoveAll();
 // The addition scan of one object, and of every object in index order (the state tick's phase, with the
 // lists of the whole table read once for all); both look only at the objects near the observer.

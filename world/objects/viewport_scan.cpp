@@ -8,6 +8,7 @@
 #include "world/objects/viewport.h"
 
 #include "world/base/config_read.h"
+#include "world/base/pass_workers.h"
 #include "world/data/moments.h"
 #include "world/objects/map.h"
 #include "world/objects/object_grid.h"
@@ -34,6 +35,7 @@ enum SeenFlag : uint8_t
     kAddable = 1,   // Connected 3 and STATE 1 or 2
     kNeverSeen = 2, // classes 523 and 603 enter no sight list
     kZoneBoss = 4,  // class 746, seen from anywhere in its zone
+    kScans = 8,     // Connected 3 and placed: it runs its own scan
 };
 
 // What the scan reads of a candidate, taken once before the scan; nothing it reads changes while it runs.
@@ -154,21 +156,16 @@ private:
     std::vector<Entry> strays_;
 };
 
-class AddScan
+// What one thread's scans use for themselves: the whole phase gives each slice of the pass workers its own, on
+// cache lines of its own.
+struct alignas(64) ScanScratch
 {
-public:
-    // Takes the grid and the candidates' figures as they are now; wholePhase also reads every watcher
-    // list once, for a phase in which every object scans once.
-    void Prepare(bool wholePhase);
-    void Scan(int index);
-
-private:
     void Mark(int index)
     {
         const size_t word = static_cast<size_t>(index) >> 6;
-        bits_[word] |= uint64_t{1} << (index & 63);
-        low_ = std::min(low_, word);
-        high_ = std::max(high_, word);
+        bits[word] |= uint64_t{1} << (index & 63);
+        low = std::min(low, word);
+        high = std::max(high, word);
     }
     // visit(index) returns false once no later index can change anything: the rest are only cleared, and the
     // answer is false.
@@ -176,67 +173,51 @@ private:
     bool VisitMarkedInOrder(Visit&& visit)
     {
         bool more = true;
-        for (size_t word = low_; word <= high_ && word < bits_.size(); ++word)
+        for (size_t word = low; word <= high && word < bits.size(); ++word)
         {
-            uint64_t w = bits_[word];
-            bits_[word] = 0;
+            uint64_t w = bits[word];
+            bits[word] = 0;
             while (more && w != 0)
             {
                 more = visit(static_cast<int>(word * 64 + static_cast<size_t>(std::countr_zero(w))));
                 w &= w - 1;
             }
         }
-        low_ = SIZE_MAX;
-        high_ = 0;
+        low = SIZE_MAX;
+        high = 0;
         return more;
     }
-    void NextScanId();
-    void ScanItems(int index, const OBJECT_DATA& o);
-    void ScanInPhase(int index, OBJECT_DATA& o, int first, int watcherKind, bool inBossZone, const ObserverSight& sight);
-    std::span<const int32_t> SeenOf(const SquareLists& lists, const OBJECT_DATA& o, const ObserverSight& sight,
-                                    int first, int index);
-    template <class Offer>
-    void OfferToOpenWatchers(const OBJECT_DATA& o, const ObserverSight& sight, int first, int index, Offer&& offer);
-    template <class Visit>
-    void VisitSeenInOrder(const OBJECT_DATA& o, const ObserverSight& sight, int first, int index, bool inBossZone,
-                          Visit&& visit);
-    const std::vector<int>& LiveItems(int map);
-    void MarkListed(const OBJECT_DATA& o);
-    void IndexWatcherEntries();
-    void MarkWatched(int index, int watcherKind);
-    int NextFree(const VIEWPORT_ENTRY* list, int length, uint8_t& cursor) const;
+    // Sized for a table of count objects, the marks cleared.
+    void Ready(size_t count)
+    {
+        bits.assign((count + 63) / 64, 0);
+        low = SIZE_MAX;
+        high = 0;
+        if (stamp.size() != count)
+        {
+            stamp.assign(count, 0);
+            kinds.assign(count, 0);
+            scanId = 0;
+        }
+    }
+    void NextScanId()
+    {
+        if (++scanId == 0)
+        {
+            std::fill(stamp.begin(), stamp.end(), 0);
+            scanId = 1;
+        }
+    }
 
-    bool wholePhase_ = false;
-    std::vector<Seen> seen_;
-    std::vector<int> zoneBosses_;
-    std::vector<uint64_t> bits_;
-    size_t low_ = SIZE_MAX;
-    size_t high_ = 0;
-    // Per observer scan: the kinds (bits 1-3) under which each index stands in its sight list.
-    uint32_t scanId_ = 0;
-    std::vector<uint32_t> sightStamp_;
-    std::vector<uint8_t> sightKinds_;
-    // Per phase: how many entries of every watcher list are free, and where (watchFreeAt_ from
-    // watchFreeFirst_[i], the next one to fill first).
-    std::vector<uint8_t> watchFree_;
-    std::vector<int32_t> watchFreeFirst_;
-    std::vector<uint8_t> watchFreeAt_;
-    // Per phase: the objects whose watcher lists name each observer, with the kind they name it under
-    // (watchedFirst_[i] .. watchedFirst_[i + 1] in watchedBy_); per observer scan, the ones of its own kind.
-    std::vector<int32_t> watchedFirst_;
-    std::vector<uint32_t> watchedBy_; // object << 8 | kind
-    // The watcher entries in use as Prepare read them, list by list: (the observer named, object << 8 | kind).
-    std::vector<std::pair<int32_t, uint32_t>> watchEntries_;
-    std::vector<uint32_t> watchStamp_;
-    // The objects that may enter a list this phase, and those of them whose watcher lists had a free entry
-    // when the phase began: the only candidates of an observer whose own sight list is full (neither of the
-    // pair's entries could change otherwise).
-    SquareLists addable_;
-    SquareLists openWatchers_;
-    std::vector<std::vector<int>> liveItems_;
-    std::vector<bool> liveItemsReady_;
-    std::vector<int32_t> fill_;
-    std::vector<int32_t> seenNow_; // SeenOf's answer
+    std::vector<uint64_t> bits;
+    size_t low = SIZE_MAX;
+    size_t high = 0;
+    // Per scan: the kinds (bits 0-7) under which each index stands in the list read (its sight list for an observer,
+    // its watcher list for an object taking watchers).
+    uint32_t scanId = 0;
+    std::vector<uint32_t> stamp;
+    std::vector<uint8_t> kinds;
+    std::vector<int32_t> seenNow; // SeenOf's answer
     // VisitSeenInOrder's squares: what is left of each to visit.
     struct Run
     {
@@ -244,7 +225,78 @@ private:
         const SquareLists::Entry* end;
         bool whole;
     };
-    std::vector<Run> runs_;
+    std::vector<Run> runs;
+};
+
+class AddScan
+{
+public:
+    // Takes the grid and the candidates' figures as they are now; wholePhase also reads every watcher
+    // list once, for a phase in which every object scans once.
+    void Prepare(bool wholePhase);
+    // The addition scan of one object outside the phase.
+    void Scan(int index);
+    // The phase, in two steps that each write only what their own index owns: every observer fills its own sight
+    // list, then every object's watcher list takes the observers that see it, in index order.
+    void ScanOwnSight(int index, ScanScratch& scratch);
+    void AfterOwnSights();
+    void FillWatchers(int index, ScanScratch& scratch);
+    ScanScratch& SliceScratch(int slice)
+    {
+        if (slices_.size() <= static_cast<size_t>(slice))
+            slices_.resize(static_cast<size_t>(slice) + 1);
+        return slices_[static_cast<size_t>(slice)];
+    }
+    size_t Count() const { return seen_.size(); }
+
+private:
+    void ScanItems(int index, const OBJECT_DATA& o);
+    std::span<const int32_t> SeenOf(const SquareLists& lists, const OBJECT_DATA& o, const ObserverSight& sight,
+                                    int first, int index, ScanScratch& scratch);
+    template <class Visit>
+    void VisitSeenInOrder(const OBJECT_DATA& o, const ObserverSight& sight, int first, int index, bool inBossZone,
+                          ScanScratch& scratch, Visit&& visit);
+    const std::vector<int>& LiveItems(int map);
+    void MarkListed(const OBJECT_DATA& o, ScanScratch& scratch);
+    static bool NamesWatcher(const VIEWPORT_ENTRY* list, int length, int watcher, int kind,
+                             const ScanScratch& scratch);
+    int NextFree(const VIEWPORT_ENTRY* list, int length, uint8_t& cursor) const;
+
+    bool wholePhase_ = false;
+    std::vector<Seen> seen_;
+    std::vector<int> zoneBosses_;
+    ScanScratch single_;
+    std::vector<ScanScratch> slices_;
+    // Per phase: how many entries of every watcher list are free, and where (watchFreeAt_ from
+    // watchFreeFirst_[i], the next one to fill first).
+    std::vector<uint8_t> watchFree_;
+    std::vector<int32_t> watchFreeFirst_;
+    std::vector<uint8_t> watchFreeAt_;
+    // Per phase: what each observer's own scan found of itself, for the watcher step.
+    struct Viewer
+    {
+        bool scans = false;
+        bool inBossZone = false;
+        int first = 0;
+        int kind = 0;
+    };
+    std::vector<Viewer> viewers_;
+    std::vector<ObserverSight> sights_;
+    // The same, one byte an object for the watcher step's first tests: most observers are centred, and whether one
+    // sees a cell is then a look into centredSees_ by the cell's offset from it.
+    enum ViewerBit : uint8_t
+    {
+        kViewerUser = 1,
+        kViewerCentred = 2,
+    };
+    std::vector<uint8_t> viewerBits_;
+    std::array<uint8_t, (2 * kSightBox + 1) * (2 * kSightBox + 1)> centredSees_{};
+    std::vector<int> zoneViewers_; // the scanning users in the boss zone, in index order
+    // The objects that may enter a list this phase, and those that scan (the watchers to offer).
+    SquareLists addable_;
+    SquareLists scanning_;
+    std::vector<std::vector<int>> liveItems_;
+    std::vector<bool> liveItemsReady_;
 };
 
 // The objects of the lists that the observer sees, with an index of at least first, the observer left out. Where
@@ -300,9 +352,9 @@ bool SeesByTemplate(const OBJECT_DATA& o, const ObserverSight& sight)
 }
 
 std::span<const int32_t> AddScan::SeenOf(const SquareLists& lists, const OBJECT_DATA& o, const ObserverSight& sight,
-                                          int first, int index)
+                                          int first, int index, ScanScratch& scratch)
 {
-    std::vector<int32_t>& out = seenNow_;
+    std::vector<int32_t>& out = scratch.seenNow;
     size_t count = 0;
     const int x = o.X;
     const int y = o.Y;
@@ -359,118 +411,81 @@ void AddScan::Prepare(bool wholePhase)
     wholePhase_ = wholePhase;
     const int count = gObj != nullptr ? ObjectTableCount() : 0;
     seen_.assign(static_cast<size_t>(count), Seen{});
+    const auto takeFigures = [this](int, int first, int last) {
+        for (int i = first; i < last; ++i)
+        {
+            const OBJECT_DATA& o = gObj[i];
+            if (o.Connected != PLAYER_PLAYING)
+                continue;
+            Seen& s = seen_[static_cast<size_t>(i)];
+            s.x = o.X;
+            s.y = o.Y;
+            s.map = o.MapNumber;
+            s.type = o.Type;
+            if (o.STATE == OBJ_STATE_CREATED || o.STATE == OBJ_STATE_PRESENT)
+                s.flags |= kAddable;
+            if (o.Class == 523 || o.Class == 603)
+                s.flags |= kNeverSeen;
+            if (o.Class == kBossClass746)
+                s.flags |= kZoneBoss;
+            if (o.RegenOk <= 0)
+                s.flags |= kScans;
+            s.watchLength = o.WatcherList != nullptr ? static_cast<uint8_t>(gObjViewportLength(o)) : 0;
+        }
+    };
+    if (wholePhase)
+        pass_workers::ForEachSlice(count, takeFigures);
+    else
+        takeFigures(0, 0, count);
     zoneBosses_.clear();
     for (int i = 0; i < count; ++i)
-    {
-        const OBJECT_DATA& o = gObj[i];
-        if (o.Connected != PLAYER_PLAYING)
-            continue;
-        Seen& s = seen_[static_cast<size_t>(i)];
-        s.x = o.X;
-        s.y = o.Y;
-        s.map = o.MapNumber;
-        s.type = o.Type;
-        if (o.STATE == OBJ_STATE_CREATED || o.STATE == OBJ_STATE_PRESENT)
-            s.flags |= kAddable;
-        if (o.Class == 523 || o.Class == 603)
-            s.flags |= kNeverSeen;
-        if (o.Class == kBossClass746)
-        {
-            s.flags |= kZoneBoss;
+        if ((seen_[static_cast<size_t>(i)].flags & kZoneBoss) != 0)
             zoneBosses_.push_back(i);
-        }
-        s.watchLength = o.WatcherList != nullptr ? static_cast<uint8_t>(gObjViewportLength(o)) : 0;
-    }
-    bits_.assign((static_cast<size_t>(count) + 63) / 64, 0);
-    low_ = SIZE_MAX;
-    high_ = 0;
-    if (sightStamp_.size() != static_cast<size_t>(count))
-    {
-        sightStamp_.assign(static_cast<size_t>(count), 0);
-        sightKinds_.assign(static_cast<size_t>(count), 0);
-        watchStamp_.assign(static_cast<size_t>(count), 0);
-        scanId_ = 0;
-    }
+    single_.Ready(static_cast<size_t>(count));
     liveItems_.resize(MAX_NUMBER_MAP);
     liveItemsReady_.assign(MAX_NUMBER_MAP, false);
-    if (wholePhase)
-    {
-        watchFree_.assign(static_cast<size_t>(count), 0);
-        watchFreeFirst_.assign(static_cast<size_t>(count), 0);
-        watchFreeAt_.clear();
-        addable_.Clear();
-        openWatchers_.Clear();
-        // One walk over every watcher list in play: its free entries (of an object that may enter lists) and
-        // the entries in use, counted by the observer they name.
-        watchedFirst_.assign(static_cast<size_t>(count) + 1, 0);
-        watchEntries_.clear();
-        for (int i = 0; i < count; ++i)
+    if (!wholePhase)
+        return;
+    watchFree_.assign(static_cast<size_t>(count), 0);
+    watchFreeFirst_.assign(static_cast<size_t>(count), 0);
+    watchFreeAt_.resize(static_cast<size_t>(count) * MAX_VIEWPORT);
+    viewers_.assign(static_cast<size_t>(count), Viewer{});
+    sights_.assign(static_cast<size_t>(count), ObserverSight{});
+    viewerBits_.assign(static_cast<size_t>(count), 0);
+    for (int dy = -kSightBox; dy <= kSightBox; ++dy)
+        for (int dx = -kSightBox; dx <= kSightBox; ++dx)
+            centredSees_[static_cast<size_t>((dy + kSightBox) * (2 * kSightBox + 1) + dx + kSightBox)] =
+                ObserverSight::TemplateSees(dx, dy) ? 1 : 0;
+    zoneViewers_.clear();
+    // The free entries of every watcher list of an object that may enter lists, each list's in its own run.
+    pass_workers::ForEachSlice(count, [this](int, int first, int last) {
+        for (int i = first; i < last; ++i)
         {
             const Seen& t = seen_[static_cast<size_t>(i)];
-            const bool addable = (t.flags & kAddable) != 0;
-            if (addable)
-                addable_.Add(i, t.map, t.x, t.y);
-            if (t.watchLength == 0)
+            if ((t.flags & kAddable) == 0 || t.watchLength == 0)
                 continue;
             const VIEWPORT_ENTRY* watchers = gObj[i].WatcherList;
-            const size_t firstFree = watchFreeAt_.size();
-            for (int k = 0; k < t.watchLength; ++k)
-            {
-                const VIEWPORT_ENTRY& e = watchers[k];
-                if (e.state == VIEWPORT_FREE)
-                {
-                    if (addable)
-                        watchFreeAt_.push_back(static_cast<uint8_t>(k));
-                }
-                else if (e.index >= 0 && e.index < count)
-                {
-                    ++watchedFirst_[static_cast<size_t>(e.index) + 1];
-                    watchEntries_.emplace_back(e.index, static_cast<uint32_t>(i) << 8 | e.type);
-                }
-            }
-            if (!addable)
-                continue;
-            watchFreeFirst_[static_cast<size_t>(i)] = static_cast<int32_t>(firstFree);
-            const size_t free = watchFreeAt_.size() - firstFree;
+            const size_t at = static_cast<size_t>(i) * MAX_VIEWPORT;
+            watchFreeFirst_[static_cast<size_t>(i)] = static_cast<int32_t>(at);
+            size_t free = 0;
+            for (int k = 0; k < t.watchLength && k < MAX_VIEWPORT; ++k)
+                if (watchers[k].state == VIEWPORT_FREE)
+                    watchFreeAt_[at + free++] = static_cast<uint8_t>(k);
             watchFree_[static_cast<size_t>(i)] = static_cast<uint8_t>(free);
-            if (free > 0)
-                openWatchers_.Add(i, t.map, t.x, t.y);
         }
-        IndexWatcherEntries();
-    }
-}
-
-// The entries Prepare read, grouped by the observer they name (watchedFirst_ holds their counts).
-void AddScan::IndexWatcherEntries()
-{
-    for (size_t i = 1; i < watchedFirst_.size(); ++i)
-        watchedFirst_[i] += watchedFirst_[i - 1];
-    watchedBy_.resize(static_cast<size_t>(watchedFirst_.back()));
-    std::vector<int32_t>& fill = fill_;
-    fill.assign(watchedFirst_.begin(), watchedFirst_.end() - 1);
-    for (const auto& [named, entry] : watchEntries_)
-        watchedBy_[static_cast<size_t>(fill[static_cast<size_t>(named)]++)] = entry;
-}
-
-// Stamps the objects whose watcher list names the observer under its kind (for this scan's id).
-void AddScan::MarkWatched(int index, int watcherKind)
-{
-    const size_t at = static_cast<size_t>(index);
-    for (int32_t k = watchedFirst_[at]; k < watchedFirst_[at + 1]; ++k)
+    });
+    addable_.Clear();
+    scanning_.Clear();
+    for (int i = 0; i < count; ++i)
     {
-        const uint32_t entry = watchedBy_[static_cast<size_t>(k)];
-        if ((entry & 0xFF) == static_cast<uint32_t>(watcherKind))
-            watchStamp_[static_cast<size_t>(entry >> 8)] = scanId_;
-    }
-}
-
-void AddScan::NextScanId()
-{
-    if (++scanId_ == 0)
-    {
-        std::fill(sightStamp_.begin(), sightStamp_.end(), 0);
-        std::fill(watchStamp_.begin(), watchStamp_.end(), 0);
-        scanId_ = 1;
+        const Seen& t = seen_[static_cast<size_t>(i)];
+        if ((t.flags & kScans) != 0)
+            scanning_.Add(i, t.map, t.x, t.y);
+        if ((t.flags & kAddable) != 0)
+            addable_.Add(i, t.map, t.x, t.y);
+        // Users read their map's ground items: taken here, the scans on the pass workers only read them.
+        if (t.type == OBJ_USER && (t.flags & kScans) != 0 && IsValidMapNumber(t.map))
+            LiveItems(t.map);
     }
 }
 
@@ -505,7 +520,7 @@ void AddScan::ScanItems(int index, const OBJECT_DATA& o)
     }
 }
 
-void AddScan::MarkListed(const OBJECT_DATA& o)
+void AddScan::MarkListed(const OBJECT_DATA& o, ScanScratch& scratch)
 {
     if (o.SightList != nullptr)
     {
@@ -514,15 +529,15 @@ void AddScan::MarkListed(const OBJECT_DATA& o)
         {
             const VIEWPORT_ENTRY& e = o.SightList[k];
             if (e.state == VIEWPORT_FREE || !IsObjectKind(e.type) || e.index < 0 ||
-                static_cast<size_t>(e.index) >= sightStamp_.size())
+                static_cast<size_t>(e.index) >= scratch.stamp.size())
                 continue;
             const size_t at = static_cast<size_t>(e.index);
-            if (sightStamp_[at] != scanId_)
+            if (scratch.stamp[at] != scratch.scanId)
             {
-                sightStamp_[at] = scanId_;
-                sightKinds_[at] = 0;
+                scratch.stamp[at] = scratch.scanId;
+                scratch.kinds[at] = 0;
             }
-            sightKinds_[at] = static_cast<uint8_t>(sightKinds_[at] | (1u << e.type));
+            scratch.kinds[at] = static_cast<uint8_t>(scratch.kinds[at] | (1u << e.type));
         }
     }
 }
@@ -545,20 +560,15 @@ void AddScan::Scan(int index)
     const bool user = o.Type == OBJ_USER;
     if (user && IsValidMapNumber(o.MapNumber))
     {
-        if (wholePhase_)
-            ScanItems(index, o);
-        else
+        const MapClass& map = MapC[o.MapNumber];
+        for (int slot = 0; slot < map.ItemCount(); ++slot)
         {
-            const MapClass& map = MapC[o.MapNumber];
-            for (int slot = 0; slot < map.ItemCount(); ++slot)
-            {
-                const CMapItem& item = map.m_Item[static_cast<size_t>(slot)];
-                if (item.IsFree() || item.Live == 0 ||
-                    (item.State != MAP_ITEM_STATE_NEW && item.State != MAP_ITEM_STATE_SHOWN))
-                    continue;
-                if (gObjIsInSight(index, item.X, item.Y) == 1)
-                    gObjAddToSightList(index, slot, VIEWPORT_KIND_MAP_ITEM);
-            }
+            const CMapItem& item = map.m_Item[static_cast<size_t>(slot)];
+            if (item.IsFree() || item.Live == 0 ||
+                (item.State != MAP_ITEM_STATE_NEW && item.State != MAP_ITEM_STATE_SHOWN))
+                continue;
+            if (gObjIsInSight(index, item.X, item.Y) == 1)
+                gObjAddToSightList(index, slot, VIEWPORT_KIND_MAP_ITEM);
         }
     }
 
@@ -567,20 +577,15 @@ void AddScan::Scan(int index)
     const int watcherKind = user ? OBJ_USER : o.Type;
     const bool inBossZone = user && !zoneBosses_.empty() && gMomentInBossZone.Ask(o).has_value();
     const ObserverSight sight(o);
-    if (wholePhase_)
-    {
-        ScanInPhase(index, o, first, watcherKind, inBossZone, sight);
-        return;
-    }
     const auto markFrom = [&](int i) {
         if (i >= first)
-            Mark(i);
+            single_.Mark(i);
     };
     gObjGrid.ForEachNear(o.MapNumber, o.X, o.Y, kSightBox, markFrom);
     if (inBossZone)
         for (const int i : zoneBosses_)
             markFrom(i);
-    VisitMarkedInOrder([&](int i) {
+    single_.VisitMarkedInOrder([&](int i) {
         if (i == index)
             return true;
         const Seen& t = seen_[static_cast<size_t>(i)];
@@ -595,54 +600,18 @@ void AddScan::Scan(int index)
     });
 }
 
-// The scan of one observer in the state tick's phase. The observer's watcher entries go into the lists of the
-// objects it sees, each list its own, so their order among the objects changes nothing; its own sight list fills
-// in index order until it is full.
-// Offers the observer to the objects it sees whose watcher lists had a free entry when the phase began
-// (openWatchers_). The scan only fills entries during the phase, so an object whose list is full is dropped
-// from its square for the rest of it: the later observers do not read it again.
-template <class Offer>
-void AddScan::OfferToOpenWatchers(const OBJECT_DATA& o, const ObserverSight& sight, int first, int index, Offer&& offer)
-{
-    const auto offerFrom = [&](std::vector<SquareLists::Entry>& list, bool whole) {
-        size_t kept = 0;
-        for (size_t at = 0; at < list.size(); ++at)
-        {
-            const SquareLists::Entry e = list[at];
-            if (watchFree_[static_cast<size_t>(e.index)] == 0)
-                continue;
-            list[kept++] = e;
-            if (e.index >= first && e.index != index &&
-                (whole || (sight.ByTableOnly() ? sight.SeesInBox(e.x, e.y) != 0 : sight.Sees(e.x, e.y))))
-                offer(e.index);
-        }
-        list.resize(kept);
-    };
-    if (SeesByTemplate(o, sight))
-    {
-        constexpr int kMask = (1 << SquareLists::kShift) - 1;
-        const int sx = o.X >> SquareLists::kShift;
-        const int sy = o.Y >> SquareLists::kShift;
-        for (const SquareOfSight& q : SquaresSeenFrom(o.X & kMask, o.Y & kMask))
-            if (std::vector<SquareLists::Entry>* list = openWatchers_.MutableSquare(o.MapNumber, sx + q.dx, sy + q.dy))
-                offerFrom(*list, q.whole);
-        return;
-    }
-    openWatchers_.ForEachMutableSquareNear(o.MapNumber, o.X, o.Y, kSightBox,
-                                           [&](std::vector<SquareLists::Entry>& list) { offerFrom(list, false); });
-}
-
 // For an observer SeesByTemplate answers: visits what SeenOf(addable_) and the zone bosses give, in index order, until
 // visit answers false, a share of indexes at a time. Each square lists its objects in index order, so a sight list
 // with a few free entries fills from the first shares without the rest being read.
 template <class Visit>
 void AddScan::VisitSeenInOrder(const OBJECT_DATA& o, const ObserverSight& sight, int first, int index, bool inBossZone,
-                               Visit&& visit)
+                               ScanScratch& scratch, Visit&& visit)
 {
     constexpr int kMask = (1 << SquareLists::kShift) - 1;
     const int sx = o.X >> SquareLists::kShift;
     const int sy = o.Y >> SquareLists::kShift;
-    runs_.clear();
+    std::vector<ScanScratch::Run>& runs = scratch.runs;
+    runs.clear();
     for (const SquareOfSight& q : SquaresSeenFrom(o.X & kMask, o.Y & kMask))
     {
         const std::span<const SquareLists::Entry> square = addable_.Square(o.MapNumber, sx + q.dx, sy + q.dy);
@@ -650,7 +619,7 @@ void AddScan::VisitSeenInOrder(const OBJECT_DATA& o, const ObserverSight& sight,
         const SquareLists::Entry* at = std::lower_bound(
             square.data(), end, first, [](const SquareLists::Entry& e, int value) { return e.index < value; });
         if (at != end)
-            runs_.push_back({at, end, q.whole});
+            runs.push_back({at, end, q.whole});
     }
     const std::span<const int> bosses = inBossZone ? std::span<const int>(zoneBosses_) : std::span<const int>();
     size_t boss = 0;
@@ -659,62 +628,55 @@ void AddScan::VisitSeenInOrder(const OBJECT_DATA& o, const ObserverSight& sight,
         while (boss < bosses.size() && (bosses[boss] < first || bosses[boss] == index))
             ++boss;
         int next = boss < bosses.size() ? bosses[boss] : INT32_MAX;
-        for (const Run& r : runs_)
+        for (const ScanScratch::Run& r : runs)
             if (r.at != r.end)
                 next = std::min(next, r.at->index);
         if (next == INT32_MAX)
             return;
         const int64_t end = static_cast<int64_t>(next) + gSeenShare;
-        for (Run& r : runs_)
+        for (ScanScratch::Run& r : runs)
         {
             const SquareLists::Entry* e = r.at;
             for (; e != r.end && e->index < end; ++e)
                 if ((r.whole || sight.SeesInBox(e->x, e->y) != 0) && e->index != index)
-                    Mark(e->index);
+                    scratch.Mark(e->index);
             r.at = e;
         }
         for (; boss < bosses.size() && bosses[boss] < end; ++boss)
             if (bosses[boss] >= first && bosses[boss] != index)
-                Mark(bosses[boss]);
-        if (!VisitMarkedInOrder(visit))
+                scratch.Mark(bosses[boss]);
+        if (!scratch.VisitMarkedInOrder(visit))
             return;
     }
 }
 
-void AddScan::ScanInPhase(int index, OBJECT_DATA& o, int first, int watcherKind, bool inBossZone,
-                          const ObserverSight& sight)
+// The phase's scan of one observer's own sight list: the items of its map, then the objects it sees in index
+// order until the list is full. Writes only the observer's own records.
+void AddScan::ScanOwnSight(int index, ScanScratch& scratch)
 {
-    NextScanId();
-    MarkWatched(index, watcherKind);
-    const auto offerWatch = [&](int i) {
-        if (i < first || i == index)
-            return;
-        uint8_t& free = watchFree_[static_cast<size_t>(i)];
-        if (free == 0 || watchStamp_[static_cast<size_t>(i)] == scanId_)
-            return;
-        const Seen& t = seen_[static_cast<size_t>(i)];
-        if ((t.flags & kAddable) == 0 || t.map != o.MapNumber)
-            return;
-        // The first free entry: the list's free entries fill in order.
-        int32_t& next = watchFreeFirst_[static_cast<size_t>(i)];
-        ViewportCommitWatcherEntry(gObj[i], watchFreeAt_[static_cast<size_t>(next)], index, watcherKind);
-        ++next;
-        --free;
-        watchStamp_[static_cast<size_t>(i)] = scanId_;
-    };
+    if (!gObjIndexInRange(index) || static_cast<size_t>(index) >= seen_.size())
+        return;
+    OBJECT_DATA& o = gObj[index];
+    if (o.Connected != PLAYER_PLAYING || o.RegenOk > 0)
+        return;
+    const bool user = o.Type == OBJ_USER;
+    if (user && IsValidMapNumber(o.MapNumber))
+        ScanItems(index, o);
+    // A user looks at every object, a monster or NPC only at summons and users.
+    const int first = user ? 0 : gConfigread.MonsterCount;
+    const bool inBossZone = user && !zoneBosses_.empty() && gMomentInBossZone.Ask(o).has_value();
+    const ObserverSight sight(o);
+    viewers_[static_cast<size_t>(index)] = {true, inBossZone, first, user ? OBJ_USER : o.Type};
+    sights_[static_cast<size_t>(index)] = sight;
+    viewerBits_[static_cast<size_t>(index)] =
+        static_cast<uint8_t>((user ? kViewerUser : 0) | (sight.Centred() ? kViewerCentred : 0));
+
     const int sightLength = gObjViewportLength(o);
     uint8_t sightCursor = 0;
-    const bool sightFull = o.SightList == nullptr || NextFree(o.SightList, sightLength, sightCursor) < 0;
-    // Only objects whose watcher lists had a free entry when the phase began can take the observer in; each
-    // list is its own, so the order of the offers changes nothing.
-    OfferToOpenWatchers(o, sight, first, index, offerWatch);
-    if (inBossZone)
-        for (const int i : zoneBosses_)
-            offerWatch(i);
-    if (sightFull)
+    if (o.SightList == nullptr || NextFree(o.SightList, sightLength, sightCursor) < 0)
         return;
-    // The observer's own sight list fills in index order.
-    MarkListed(o);
+    scratch.NextScanId();
+    MarkListed(o, scratch);
     const auto visit = [&](int i) {
         const Seen& t = seen_[static_cast<size_t>(i)];
         if ((t.flags & kAddable) == 0 || t.map != o.MapNumber)
@@ -727,8 +689,8 @@ void AddScan::ScanInPhase(int index, OBJECT_DATA& o, int first, int watcherKind,
             return true;
         }
         if ((t.flags & kNeverSeen) != 0 ||
-            (sightStamp_[static_cast<size_t>(i)] == scanId_ &&
-             (sightKinds_[static_cast<size_t>(i)] & (1u << t.type)) != 0))
+            (scratch.stamp[static_cast<size_t>(i)] == scratch.scanId &&
+             (scratch.kinds[static_cast<size_t>(i)] & (1u << t.type)) != 0))
             return true;
         if (NextFree(o.SightList, sightLength, sightCursor) < 0)
             return false; // full: nothing later can enter it
@@ -738,16 +700,132 @@ void AddScan::ScanInPhase(int index, OBJECT_DATA& o, int first, int watcherKind,
     };
     if (SeesByTemplate(o, sight))
     {
-        VisitSeenInOrder(o, sight, first, index, inBossZone, visit);
+        VisitSeenInOrder(o, sight, first, index, inBossZone, scratch, visit);
         return;
     }
-    for (const int32_t i : SeenOf(addable_, o, sight, first, index))
-        Mark(i);
+    for (const int32_t i : SeenOf(addable_, o, sight, first, index, scratch))
+        scratch.Mark(i);
     if (inBossZone)
         for (const int i : zoneBosses_)
             if (i >= first && i != index)
-                Mark(i);
-    VisitMarkedInOrder(visit);
+                scratch.Mark(i);
+    scratch.VisitMarkedInOrder(visit);
+}
+
+void AddScan::AfterOwnSights()
+{
+    zoneViewers_.clear();
+    if (zoneBosses_.empty())
+        return;
+    for (size_t i = 0; i < viewers_.size(); ++i)
+        if (viewers_[i].scans && viewers_[i].inBossZone)
+            zoneViewers_.push_back(static_cast<int>(i));
+}
+
+// Whether the watcher list named that watcher under that kind when the phase began (scratch holds the list's kinds
+// for kinds 0-7; a stranger kind is looked up in the list itself).
+bool AddScan::NamesWatcher(const VIEWPORT_ENTRY* list, int length, int watcher, int kind, const ScanScratch& scratch)
+{
+    if (kind >= 0 && kind < 8)
+        return scratch.stamp[static_cast<size_t>(watcher)] == scratch.scanId &&
+               (scratch.kinds[static_cast<size_t>(watcher)] & (1u << kind)) != 0;
+    for (int k = 0; k < length; ++k)
+        if (list[k].state != VIEWPORT_FREE && list[k].index == watcher && list[k].type == kind)
+            return true;
+    return false;
+}
+
+// The phase's offers to one object's watcher list: every observer that sees it (or, for the zone's boss, every user
+// in the zone) in index order, each one that the list does not name yet filling its next free entry, until none is
+// left. Writes only the object's own list; the observers' figures were taken by their own scans.
+void AddScan::FillWatchers(int index, ScanScratch& scratch)
+{
+    if (index < 0 || static_cast<size_t>(index) >= seen_.size())
+        return;
+    uint8_t& free = watchFree_[static_cast<size_t>(index)];
+    if (free == 0)
+        return;
+    const Seen& t = seen_[static_cast<size_t>(index)];
+    OBJECT_DATA& o = gObj[index];
+    const int length = t.watchLength;
+    scratch.NextScanId();
+    for (int k = 0; k < length; ++k)
+    {
+        const VIEWPORT_ENTRY& e = o.WatcherList[k];
+        if (e.state == VIEWPORT_FREE || e.index < 0 || static_cast<size_t>(e.index) >= scratch.stamp.size())
+            continue;
+        const size_t at = static_cast<size_t>(e.index);
+        if (scratch.stamp[at] != scratch.scanId)
+        {
+            scratch.stamp[at] = scratch.scanId;
+            scratch.kinds[at] = 0;
+        }
+        if (e.type < 8)
+            scratch.kinds[at] = static_cast<uint8_t>(scratch.kinds[at] | (1u << e.type));
+    }
+    const auto takes = [&](int w) {
+        const Viewer& v = viewers_[static_cast<size_t>(w)];
+        return w != index && v.scans && index >= v.first && seen_[static_cast<size_t>(w)].map == t.map;
+    };
+    // An observer of the squares near the object: it scans, and on a map of the table it stands on the object's.
+    const bool pastMonsters = index >= gConfigread.MonsterCount;
+    const bool strays = !IsValidMapNumber(t.map);
+    const auto sees = [&](const SquareLists::Entry& e) {
+        const size_t w = static_cast<size_t>(e.index);
+        const uint8_t bits = viewerBits_[w];
+        if (e.index == index || (!pastMonsters && (bits & kViewerUser) == 0))
+            return false;
+        if (strays && seen_[w].map != t.map)
+            return false;
+        if ((bits & kViewerCentred) == 0)
+            return sights_[w].Sees(t.x, t.y);
+        const unsigned dx = static_cast<unsigned>(t.x - e.x + kSightBox);
+        const unsigned dy = static_cast<unsigned>(t.y - e.y + kSightBox);
+        return dx <= 2u * kSightBox && dy <= 2u * kSightBox &&
+               centredSees_[dy * (2 * kSightBox + 1) + dx] != 0;
+    };
+    int32_t& next = watchFreeFirst_[static_cast<size_t>(index)];
+    const auto offer = [&](int w) {
+        const Viewer& v = viewers_[static_cast<size_t>(w)];
+        if (NamesWatcher(o.WatcherList, length, w, v.kind, scratch))
+            return true;
+        ViewportCommitWatcherEntry(o, watchFreeAt_[static_cast<size_t>(next)], w, v.kind);
+        ++next;
+        return --free > 0;
+    };
+    std::vector<ScanScratch::Run>& runs = scratch.runs;
+    runs.clear();
+    scanning_.ForEachSquareNear(t.map, t.x, t.y, kSightBox, [&](const SquareLists::Entry* e,
+                                                               const SquareLists::Entry* last) {
+        if (e != last)
+            runs.push_back({e, last, false});
+    });
+    const std::span<const int> zone =
+        (t.flags & kZoneBoss) != 0 ? std::span<const int>(zoneViewers_) : std::span<const int>();
+    size_t inZone = 0;
+    while (true)
+    {
+        int nextIndex = inZone < zone.size() ? zone[inZone] : INT32_MAX;
+        for (const ScanScratch::Run& r : runs)
+            if (r.at != r.end)
+                nextIndex = std::min(nextIndex, r.at->index);
+        if (nextIndex == INT32_MAX)
+            return;
+        const int64_t end = static_cast<int64_t>(nextIndex) + gSeenShare;
+        for (ScanScratch::Run& r : runs)
+        {
+            const SquareLists::Entry* e = r.at;
+            for (; e != r.end && e->index < end; ++e)
+                if (sees(*e))
+                    scratch.Mark(e->index);
+            r.at = e;
+        }
+        for (; inZone < zone.size() && zone[inZone] < end; ++inZone)
+            if (takes(zone[inZone]))
+                scratch.Mark(zone[inZone]);
+        if (!scratch.VisitMarkedInOrder(offer))
+            return;
+    }
 }
 } // namespace
 
@@ -765,7 +843,18 @@ void gObjViewportScanShareForTest(int indexes)
 void gObjViewportScanAddAll()
 {
     gAddScan.Prepare(true);
-    const int count = gObj != nullptr ? ObjectTableCount() : 0;
-    for (int i = 0; i < count; ++i)
-        gAddScan.Scan(i);
+    const int count = static_cast<int>(gAddScan.Count());
+    for (int slice = 0; slice < pass_workers::Slices(); ++slice)
+        gAddScan.SliceScratch(slice).Ready(static_cast<size_t>(count));
+    pass_workers::ForEachSlice(count, [](int slice, int first, int last) {
+        ScanScratch& scratch = gAddScan.SliceScratch(slice);
+        for (int i = first; i < last; ++i)
+            gAddScan.ScanOwnSight(i, scratch);
+    });
+    gAddScan.AfterOwnSights();
+    pass_workers::ForEachSlice(count, [](int slice, int first, int last) {
+        ScanScratch& scratch = gAddScan.SliceScratch(slice);
+        for (int i = first; i < last; ++i)
+            gAddScan.FillWatchers(i, scratch);
+    });
 }

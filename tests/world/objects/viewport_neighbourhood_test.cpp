@@ -12,6 +12,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_read.h"
+#include "world/base/pass_workers.h"
 #include "world/data/monsters/monster_ai_agro.h"
 #include "world/objects/map.h"
 #include "world/objects/object_grid.h"
@@ -357,6 +358,8 @@ private:
                 o.Blinded = static_cast<uint8_t>(o.Blinded == 0 ? 1 : 0);
             if (Chance(1))
                 o.RegenOk = static_cast<uint8_t>(o.RegenOk == 0 ? 1 : 0);
+            if (o.Type == OBJ_USER && Chance(1))
+                o.Authority ^= 32; // a game master's mark is made record by record, in the users' order
             if (o.STATE == OBJ_STATE_CREATED && Chance(5))
                 o.Live = 0;
         }
@@ -442,6 +445,7 @@ protected:
         SetClientPacketObserverForTest({});
         platform::SetConsoleSink({});
         gObjViewportScanShareForTest(0);
+        pass_workers::SetSlicesForTest(0);
         gObjFreeTable();
         for (int m = 0; m < kMaps; ++m)
             MapC[m].CreateItemRing(0);
@@ -474,11 +478,19 @@ TEST_P(ViewportNeighbourhood, SameListsAndFramesAsTheWalkOverEveryIndex)
         EXPECT_GT(reference.ListedEntries(), 150);
         ASSERT_GT(expected.sent.size(), 100u);
 
-        // The usual share of candidates, and shares small enough that these tables need many of them.
-        for (const int share : {0, 16})
+        // The usual share of candidates, and shares small enough that these tables need many of them; the pass on
+        // the calling thread alone, on the pass workers' own slices, and on slices whose bounds fall elsewhere
+        // (inside the monsters, the summons and the crowd).
+        struct Cut
         {
-            SCOPED_TRACE("share " + std::to_string(share));
-            gObjViewportScanShareForTest(share);
+            int share;
+            int slices;
+        };
+        for (const Cut cut : {Cut{0, 1}, Cut{16, 1}, Cut{0, 0}, Cut{16, 0}, Cut{0, 7}, Cut{16, 13}})
+        {
+            SCOPED_TRACE("share " + std::to_string(cut.share) + " slices " + std::to_string(cut.slices));
+            gObjViewportScanShareForTest(cut.share);
+            pass_workers::SetSlicesForTest(cut.slices);
             WorldRun byCells(shape, seed);
             const Outcome got = byCells.Run([](int single) {
                 if (single < 0)
