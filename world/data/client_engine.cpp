@@ -141,67 +141,6 @@ void CloseOnCompletion(ClientIoContext* ctx)
     CloseClientContext(ctx);
 }
 
-// Connections whose peer has gone, waiting for their close. They are closed one at a time, one hold of the world
-// lock each, by one task that goes to the back of the workers' queue after each: thousands of peers closing at
-// once would otherwise fill every worker with a log-out, ahead of the reads of those who stay.
-struct PendingClose
-{
-    ClientIoContext* ctx;
-    uint64_t generation;
-};
-std::mutex gCloseLock;
-std::deque<PendingClose> gPendingCloses;
-bool gClosesRunning = false; // the task is posted or running
-
-void RunPendingCloses(asio::io_context& io);
-
-void PostPendingCloses(asio::io_context& io)
-{
-    asio::post(io, [&io] { RunPendingCloses(io); });
-}
-
-void RunPendingCloses(asio::io_context& io)
-{
-    PendingClose next{};
-    {
-        std::lock_guard<std::mutex> guard(gCloseLock);
-        if (gPendingCloses.empty())
-        {
-            gClosesRunning = false;
-            return;
-        }
-        next = gPendingCloses.front();
-        gPendingCloses.pop_front();
-    }
-    {
-        CsLock lock(WorldLock());
-        if (next.ctx->Generation == next.generation)
-            CloseOnCompletion(next.ctx);
-    }
-    {
-        std::lock_guard<std::mutex> guard(gCloseLock);
-        if (gPendingCloses.empty())
-        {
-            gClosesRunning = false;
-            return;
-        }
-    }
-    PostPendingCloses(io);
-}
-
-// Called on a worker, without the world lock; the peer is marked gone already, so nothing more is queued for it.
-void QueueClose(ClientIoContext* ctx, uint64_t generation)
-{
-    {
-        std::lock_guard<std::mutex> guard(gCloseLock);
-        gPendingCloses.push_back({ctx, generation});
-        if (gClosesRunning)
-            return;
-        gClosesRunning = true;
-    }
-    PostPendingCloses(gEngine->workIo);
-}
-
 void SignalReady(Engine* e, bool listening)
 {
     {
@@ -515,9 +454,18 @@ public:
     ReceiveLock(const ReceiveLock&) = delete;
     ReceiveLock& operator=(const ReceiveLock&) = delete;
 
+    // A thread about to take the lock again at once leaves it free for a few microseconds first, so that a
+    // spinning waiter sees it free.
+    static void LetWaitersIn()
+    {
+        for (int spins = 0; spins < kLeaveFree; ++spins)
+            CpuPause();
+    }
+
 private:
     static constexpr int kSpins = 1000;     // some tens of microseconds: a few holds of the lock
     static constexpr int kYieldEvery = 64; // pauses between offers of the core
+    static constexpr int kLeaveFree = 100;  // a few microseconds
     static void CpuPause()
     {
 #if defined(__x86_64__) || defined(__i386__)
@@ -525,6 +473,76 @@ private:
 #endif
     }
 };
+
+// Connections whose peer has gone, waiting for their close. One task closes them one at a time, a hold of the world
+// lock each, and goes to the back of the workers' queue every kCloseTurnMs: thousands of peers closing at once
+// would otherwise fill every worker with a log-out, ahead of the reads of those who stay.
+struct PendingClose
+{
+    ClientIoContext* ctx;
+    uint64_t generation;
+};
+std::mutex gCloseLock;
+std::deque<PendingClose> gPendingCloses;
+bool gClosesRunning = false; // the task is posted or running
+constexpr int kCloseTurnMs = 20;
+
+void RunPendingCloses(asio::io_context& io);
+
+void PostPendingCloses(asio::io_context& io)
+{
+    asio::post(io, [&io] { RunPendingCloses(io); });
+}
+
+void RunPendingCloses(asio::io_context& io)
+{
+    const auto turnEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCloseTurnMs);
+    for (;;)
+    {
+        PendingClose next{};
+        {
+            std::lock_guard<std::mutex> guard(gCloseLock);
+            if (gPendingCloses.empty())
+            {
+                gClosesRunning = false;
+                return;
+            }
+            next = gPendingCloses.front();
+            gPendingCloses.pop_front();
+        }
+        {
+            // Taken as a read takes it: a read that waits for the lock gets it between two closes.
+            ReceiveLock lock;
+            if (next.ctx->Generation == next.generation)
+                CloseOnCompletion(next.ctx);
+        }
+        if (std::chrono::steady_clock::now() >= turnEnd)
+            break;
+        ReceiveLock::LetWaitersIn();
+    }
+    {
+        std::lock_guard<std::mutex> guard(gCloseLock);
+        if (gPendingCloses.empty())
+        {
+            gClosesRunning = false;
+            return;
+        }
+    }
+    PostPendingCloses(io);
+}
+
+// Called on a worker, without the world lock; the peer is marked gone already, so nothing more is queued for it.
+void QueueClose(ClientIoContext* ctx, uint64_t generation)
+{
+    {
+        std::lock_guard<std::mutex> guard(gCloseLock);
+        gPendingCloses.push_back({ctx, generation});
+        if (gClosesRunning)
+            return;
+        gClosesRunning = true;
+    }
+    PostPendingCloses(gEngine->workIo);
+}
 
 // What a receiving thread needs to know, outside the world lock, to take a read the dispatcher would only count
 // without it: the packet limit, and whether any sender's dispatch is watched. Copied from the settings under the
