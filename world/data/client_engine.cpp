@@ -438,6 +438,7 @@ public:
         CriticalSection& lock = WorldLock();
         if (lock.TryLock())
             return;
+        const Waiting waiting;
         for (int spins = 0; spins < kSpins; ++spins)
         {
             CpuPause();
@@ -454,18 +455,37 @@ public:
     ReceiveLock(const ReceiveLock&) = delete;
     ReceiveLock& operator=(const ReceiveLock&) = delete;
 
-    // A thread about to take the lock again at once leaves it free for a few microseconds first, so that a
-    // spinning waiter sees it free.
+    // A thread that takes the lock again and again (the close lane) first lets the receives that wait for it have
+    // it, for at most kLetInUs: one close, not a run of them, stands between a read and the lock. A receive put to
+    // sleep on the lock is woken by the release but would find it taken again before it runs.
     static void LetWaitersIn()
     {
-        for (int spins = 0; spins < kLeaveFree; ++spins)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(kLetInUs);
+        for (int spins = 1; gWaiting.load(std::memory_order_relaxed) > 0; ++spins)
+        {
             CpuPause();
+            if (spins % kYieldEvery == 0)
+            {
+                if (std::chrono::steady_clock::now() >= end)
+                    return;
+                sched_yield();
+            }
+        }
     }
 
 private:
+    // The receives waiting for the lock; counted only once the first try failed.
+    static inline std::atomic<int> gWaiting{0};
+    struct Waiting
+    {
+        Waiting() { gWaiting.fetch_add(1, std::memory_order_relaxed); }
+        ~Waiting() { gWaiting.fetch_sub(1, std::memory_order_relaxed); }
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+    };
     static constexpr int kSpins = 1000;     // some tens of microseconds: a few holds of the lock
     static constexpr int kYieldEvery = 64; // pauses between offers of the core
-    static constexpr int kLeaveFree = 100;  // a few microseconds
+    static constexpr int kLetInUs = 2000;  // a close's hold or so
     static void CpuPause()
     {
 #if defined(__x86_64__) || defined(__i386__)
@@ -475,8 +495,9 @@ private:
 };
 
 // Connections whose peer has gone, waiting for their close. One task closes them one at a time, a hold of the world
-// lock each, and goes to the back of the workers' queue every kCloseTurnMs: thousands of peers closing at once
-// would otherwise fill every worker with a log-out, ahead of the reads of those who stay.
+// lock each, letting the waiting reads in before each, and goes to the back of the workers' queue every
+// kCloseTurnMs: thousands of peers closing at once would otherwise fill every worker with a log-out, ahead of the
+// reads of those who stay.
 struct PendingClose
 {
     ClientIoContext* ctx;
@@ -510,15 +531,14 @@ void RunPendingCloses(asio::io_context& io)
             next = gPendingCloses.front();
             gPendingCloses.pop_front();
         }
+        ReceiveLock::LetWaitersIn();
         {
-            // Taken as a read takes it: a read that waits for the lock gets it between two closes.
             ReceiveLock lock;
             if (next.ctx->Generation == next.generation)
                 CloseOnCompletion(next.ctx);
         }
         if (std::chrono::steady_clock::now() >= turnEnd)
             break;
-        ReceiveLock::LetWaitersIn();
     }
     {
         std::lock_guard<std::mutex> guard(gCloseLock);
