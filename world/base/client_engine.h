@@ -43,8 +43,9 @@ struct ClientSocket;
 // One per user slot, made when the slot is first taken and reached through OBJECT_DATA::ConnectionContext.
 // Frames are queued under the world lock; the thread that queued them writes each connection's queue in
 // one call once it lets the world lock go, so no socket call waits inside the world lock. Frames that a read
-// of another connection queued (its neighbours' walks and lines) are gathered instead: they go out with the
-// connection's own next answer or pass, at the latest kGatherMs later, so that one write carries many.
+// of another connection, or its close, queued (its neighbours' walks and lines, the notice that one left) are
+// gathered instead: they go out with the connection's own next answer or pass, at the latest kGatherMs later,
+// so that one write carries many.
 struct ClientIoContext
 {
     ClientIoContext();
@@ -91,6 +92,9 @@ struct ClientIoContext
 constexpr int kCloseDrainMs = 2000;
 // The longest a gathered frame waits for its write.
 constexpr int kGatherMs = 100;
+// A connection whose queue holds this many bytes takes no more gathered frames: its queue goes out when the
+// world lock is let go, with room left for what comes meanwhile.
+constexpr int32_t kGatherFill = kClientBufferSize / 4;
 
 // Stores the port (0: any free port), starts the accept thread and waits until it listens or gave up;
 // false when the port could not be bound or listened on.

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <shared_mutex>
 #include <system_error>
@@ -114,17 +115,31 @@ std::shared_mutex gWriteGate; // writes hold it shared; a stop holds it alone wh
 // alone, and only for a push or a swap.
 std::mutex gGatherLock;
 std::vector<ListedWrite> gGathered;
-// The user slot whose read this thread dispatches under the world lock; -1 outside a read.
+// The user slot whose read or close this thread handles under the world lock; -1 outside one.
 thread_local int tReadingIndex = -1;
+// True on the engine's workers.
+thread_local bool tEngineWorker = false;
 
 class ReadingFor
 {
 public:
-    explicit ReadingFor(int index) { tReadingIndex = index; }
-    ~ReadingFor() { tReadingIndex = -1; }
+    explicit ReadingFor(int index) : outer_(tReadingIndex) { tReadingIndex = index; }
+    ~ReadingFor() { tReadingIndex = outer_; }
     ReadingFor(const ReadingFor&) = delete;
     ReadingFor& operator=(const ReadingFor&) = delete;
+
+private:
+    int outer_;
 };
+
+// The close of a connection on one of its own completions, under the world lock. What its log-out queues for
+// the others (the notice that it left, its removal from their views) is gathered as a neighbour's step is, so
+// that thousands of closes at once do not each cost a write to every player.
+void CloseOnCompletion(ClientIoContext* ctx)
+{
+    ReadingFor closing(ctx->Index);
+    CloseClientContext(ctx);
+}
 
 void SignalReady(Engine* e, bool listening)
 {
@@ -236,7 +251,7 @@ void BeginClose(ClientIoContext* ctx, bool keepObject = false)
         if (ctx->Generation != generation || !ctx->Closing)
             return;
         if (!keepObject)
-            CloseClientContext(ctx);
+            CloseOnCompletion(ctx);
         else if (ReleaseSocket(ctx) && gObjIsUserIndex(ctx->Index))
             gObj[ctx->Index].Socket = -1;
     });
@@ -277,7 +292,7 @@ void PostReceive(ClientIoContext* ctx, uint64_t generation)
     if (obj != nullptr && obj->OffTrade != 0)
         return;
     gLog.LogAdd("WSARecv() failed with error %d", EBADF);
-    CloseClientContext(ctx);
+    CloseOnCompletion(ctx);
 }
 
 // Hands what is queued for the connection to the socket in one write, unless a write is in flight (its
@@ -354,14 +369,15 @@ void WriteEntries(const ListedWrite* first, const ListedWrite* last, uint64_t ep
 // writes run side by side; the releasing thread writes the first share itself.
 constexpr size_t kWriteShare = 128;
 
-// Writes the listed connections, the first share on this thread and the others on the workers; empties the list.
-void WriteInShares(std::vector<ListedWrite>& list, ListedFlag listed)
+// Writes the listed connections, the first share on this thread and, with shareOut, the others on the workers;
+// empties the list.
+void WriteInShares(std::vector<ListedWrite>& list, ListedFlag listed, bool shareOut)
 {
     {
         std::shared_lock<std::shared_mutex> gate(gWriteGate);
         const uint64_t epoch = gEngineEpoch.load();
         const size_t count = list.size();
-        if (count > kWriteShare && gEngine)
+        if (count > kWriteShare && gEngine && shareOut)
         {
             for (size_t at = kWriteShare; at < count; at += kWriteShare)
             {
@@ -386,7 +402,9 @@ void WriteListedConnections()
     if (tListedWrites.empty())
         return;
     tWritingNow.swap(tListedWrites);
-    WriteInShares(tWritingNow, &ClientIoContext::WriteListed);
+    // A worker writes them all itself: shares posted behind the completions the workers are busy with would
+    // wait while the queues they are for fill, and a worker slowed by its own writes takes in less meanwhile.
+    WriteInShares(tWritingNow, &ClientIoContext::WriteListed, !tEngineWorker);
 }
 
 // Every kGatherMs on a worker, without the world lock: writes the connections frames were gathered for.
@@ -398,7 +416,7 @@ void WriteGathered(Engine* e)
         writing.swap(gGathered);
     }
     if (!writing.empty())
-        WriteInShares(writing, &ClientIoContext::Gathered);
+        WriteInShares(writing, &ClientIoContext::Gathered, true);
     if (e->stopping.load())
         return;
     e->gatherTimer->expires_after(std::chrono::milliseconds(kGatherMs));
@@ -420,6 +438,7 @@ public:
         CriticalSection& lock = WorldLock();
         if (lock.TryLock())
             return;
+        const Waiting waiting;
         for (int spins = 0; spins < kSpins; ++spins)
         {
             CpuPause();
@@ -436,9 +455,37 @@ public:
     ReceiveLock(const ReceiveLock&) = delete;
     ReceiveLock& operator=(const ReceiveLock&) = delete;
 
+    // A thread that takes the lock again and again (the close lane) first lets the receives that wait for it have
+    // it, for at most kLetInUs: one close, not a run of them, stands between a read and the lock. A receive put to
+    // sleep on the lock is woken by the release but would find it taken again before it runs.
+    static void LetWaitersIn()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(kLetInUs);
+        for (int spins = 1; gWaiting.load(std::memory_order_relaxed) > 0; ++spins)
+        {
+            CpuPause();
+            if (spins % kYieldEvery == 0)
+            {
+                if (std::chrono::steady_clock::now() >= end)
+                    return;
+                sched_yield();
+            }
+        }
+    }
+
 private:
+    // The receives waiting for the lock; counted only once the first try failed.
+    static inline std::atomic<int> gWaiting{0};
+    struct Waiting
+    {
+        Waiting() { gWaiting.fetch_add(1, std::memory_order_relaxed); }
+        ~Waiting() { gWaiting.fetch_sub(1, std::memory_order_relaxed); }
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+    };
     static constexpr int kSpins = 1000;     // some tens of microseconds: a few holds of the lock
     static constexpr int kYieldEvery = 64; // pauses between offers of the core
+    static constexpr int kLetInUs = 2000;  // a close's hold or so
     static void CpuPause()
     {
 #if defined(__x86_64__) || defined(__i386__)
@@ -446,6 +493,76 @@ private:
 #endif
     }
 };
+
+// Connections whose peer has gone, waiting for their close. One task closes them one at a time, a hold of the world
+// lock each, letting the waiting reads in before each, and goes to the back of the workers' queue every
+// kCloseTurnMs: thousands of peers closing at once would otherwise fill every worker with a log-out, ahead of the
+// reads of those who stay.
+struct PendingClose
+{
+    ClientIoContext* ctx;
+    uint64_t generation;
+};
+std::mutex gCloseLock;
+std::deque<PendingClose> gPendingCloses;
+bool gClosesRunning = false; // the task is posted or running
+constexpr int kCloseTurnMs = 20;
+
+void RunPendingCloses(asio::io_context& io);
+
+void PostPendingCloses(asio::io_context& io)
+{
+    asio::post(io, [&io] { RunPendingCloses(io); });
+}
+
+void RunPendingCloses(asio::io_context& io)
+{
+    const auto turnEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCloseTurnMs);
+    for (;;)
+    {
+        PendingClose next{};
+        {
+            std::lock_guard<std::mutex> guard(gCloseLock);
+            if (gPendingCloses.empty())
+            {
+                gClosesRunning = false;
+                return;
+            }
+            next = gPendingCloses.front();
+            gPendingCloses.pop_front();
+        }
+        ReceiveLock::LetWaitersIn();
+        {
+            ReceiveLock lock;
+            if (next.ctx->Generation == next.generation)
+                CloseOnCompletion(next.ctx);
+        }
+        if (std::chrono::steady_clock::now() >= turnEnd)
+            break;
+    }
+    {
+        std::lock_guard<std::mutex> guard(gCloseLock);
+        if (gPendingCloses.empty())
+        {
+            gClosesRunning = false;
+            return;
+        }
+    }
+    PostPendingCloses(io);
+}
+
+// Called on a worker, without the world lock; the peer is marked gone already, so nothing more is queued for it.
+void QueueClose(ClientIoContext* ctx, uint64_t generation)
+{
+    {
+        std::lock_guard<std::mutex> guard(gCloseLock);
+        gPendingCloses.push_back({ctx, generation});
+        if (gClosesRunning)
+            return;
+        gClosesRunning = true;
+    }
+    PostPendingCloses(gEngine->workIo);
+}
 
 // What a receiving thread needs to know, outside the world lock, to take a read the dispatcher would only count
 // without it: the packet limit, and whether any sender's dispatch is watched. Copied from the settings under the
@@ -571,21 +688,21 @@ void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
     }
     if (ec || bytes == 0)
     {
-        // The peer has gone: what is queued, and what comes while the close waits for the world lock, is dropped.
-        std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
-        if (ctx->Generation == generation)
+        // The peer has gone: what is queued, and what comes while the close waits for its turn, is dropped.
+        {
+            std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+            if (ctx->Generation != generation)
+                return;
             DropForGonePeer(ctx);
+        }
+        QueueClose(ctx, generation);
+        return;
     }
     bool again = false;
     {
         ReceiveLock lock;
         if (ctx->Generation != generation)
             return;
-        if (ec || bytes == 0)
-        {
-            CloseClientContext(ctx);
-            return;
-        }
         ReadingFor reading(ctx->Index);
         if (ctx->Closing)
         {
@@ -632,9 +749,7 @@ void OnSend(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
         }
         DropForGonePeer(ctx);
     }
-    CsLock lock(WorldLock());
-    if (ctx->Generation == generation)
-        CloseClientContext(ctx);
+    QueueClose(ctx, generation);
 }
 
 // The free user slot for a new connection, searched from the user cursor; -1 for none.
@@ -828,7 +943,10 @@ void ListenerThread(Engine* e)
     try
     {
         for (unsigned i = 0; i < count; ++i)
-            e->workers.emplace_back([e] { e->workIo.run(); });
+            e->workers.emplace_back([e] {
+                tEngineWorker = true;
+                e->workIo.run();
+            });
     }
     catch (const std::system_error& error)
     {
@@ -1161,6 +1279,12 @@ void IocpServerStop()
     for (std::thread& worker : e->workers)
         if (worker.joinable())
             worker.join();
+    {
+        // Closes still waiting were for this engine's connections, closed above.
+        std::lock_guard<std::mutex> guard(gCloseLock);
+        gPendingCloses.clear();
+        gClosesRunning = false;
+    }
     e->acceptor.reset();
     CsLock lock(WorldLock());
     gEngine.reset();
@@ -1292,12 +1416,14 @@ bool ClientPacketSend(int index, const void* data, int length)
         CloseClient(index);
         return queued;
     }
+    const int32_t before = send.SecondFill;
     std::memcpy(send.SecondBuffer.data() + send.SecondFill, out, static_cast<size_t>(outLength));
     send.SecondFill += outLength;
     ClientWrites().frames.fetch_add(1, std::memory_order_relaxed);
-    if (tReadingIndex >= 0 && tReadingIndex != index)
+    if (tReadingIndex >= 0 && tReadingIndex != index && send.SecondFill < kGatherFill)
     {
-        // Queued by another connection's read: it waits for this connection's own next write, or the gathering.
+        // Queued by another connection's read or close: it waits for this connection's own next write, or the
+        // gathering; a queue past the mark goes out when the world lock is let go, long before it could fill.
         if (!ctx->Gathered)
         {
             ctx->Gathered = true;
@@ -1305,10 +1431,18 @@ bool ClientPacketSend(int index, const void* data, int length)
             gGathered.push_back({ctx, gEngineEpoch.load()});
         }
     }
-    else if (!ctx->WriteListed)
+    else
     {
-        ctx->WriteListed = true;
-        tListedWrites.push_back({ctx, gEngineEpoch.load()});
+        // Listed once; but the reader's own answer, and a queue that has just passed the mark, are listed on this
+        // thread too while the connection waits on another's list (a pass's share behind busy workers): a second
+        // write of a queue already written finds it empty.
+        const bool crossed = before < kGatherFill && send.SecondFill >= kGatherFill;
+        const bool onThisList = !tListedWrites.empty() && tListedWrites.back().ctx == ctx;
+        if (!ctx->WriteListed || ((crossed || tReadingIndex == index) && !onThisList))
+        {
+            ctx->WriteListed = true;
+            tListedWrites.push_back({ctx, gEngineEpoch.load()});
+        }
     }
     return true;
 }

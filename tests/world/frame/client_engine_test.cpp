@@ -10,8 +10,11 @@
 #include "world/base/stream_packet_engine.h"
 #include "world/data/user_data.h"
 
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <thread>
+#include <vector>
 
 using testclient::Bytes;
 using testclient::C1;
@@ -993,6 +996,148 @@ TEST_F(ClientEngineTest, FramesForAConnectionItsPeerClosedAreDroppedQuietlyAndCo
         ReportClientWrites();
     }
     EXPECT_EQ(log.Count("[Close]"), 1u) << "one line for the close, none in the seconds after";
+}
+
+namespace
+{
+// A listener after the slot's own: a freed slot tells every connection still in the world that it left, as a
+// log-out's notice does. The notice names the slot in its first body bytes.
+constexpr size_t kLeftNoticeBody = 296;
+
+Bytes LeftNotice(int index)
+{
+    Bytes body = Body(kLeftNoticeBody);
+    body[0] = static_cast<uint8_t>(index >> 8);
+    body[1] = static_cast<uint8_t>(index);
+    return PlainC2(0x0D, body);
+}
+
+void TellEveryoneLeft(int index)
+{
+    const Bytes notice = LeftNotice(index);
+    for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
+        if (i != index && gObj[i].Connected >= PLAYER_CONNECTED)
+            ClientPacketSend(i, notice.data(), static_cast<int>(notice.size()));
+}
+
+// A log-out that holds the world lock a while, as a real one's saves and notices do.
+constexpr int kLogOutMs = 5;
+
+void SlowLogOut(int)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLogOutMs));
+}
+
+class LeftNoticeListener
+{
+public:
+    explicit LeftNoticeListener(void (*onFreed)(int) = &TellEveryoneLeft)
+    {
+        CsLock lock(WorldLock());
+        gMomentClientSlotFreed.callbacks[gMomentClientSlotFreed.count++] = onFreed;
+    }
+    ~LeftNoticeListener()
+    {
+        CsLock lock(WorldLock());
+        --gMomentClientSlotFreed.count;
+    }
+    LeftNoticeListener(const LeftNoticeListener&) = delete;
+    LeftNoticeListener& operator=(const LeftNoticeListener&) = delete;
+};
+} // namespace
+
+// Many connections closing at once, each close telling every other connection that it left: those who stay get
+// every notice, in the one order the closes were handled, in few writes, and none of their queues overflows
+// while the workers are busy with the closes (more stayers than one thread writes itself at a release).
+TEST_F(ClientEngineTest, AMassCloseFeedsThoseWhoStayInFewWritesWithoutOverflow)
+{
+    constexpr int kClosers = 150;
+    constexpr int kStayers = 150;
+    StartEngine(kClosers + kStayers);
+    // The closers take the first slots, so the stayers lie past the share a release writes on its own thread.
+    std::vector<std::unique_ptr<Client>> closers;
+    std::vector<std::unique_ptr<Client>> stayers;
+    for (int i = 0; i < kClosers + kStayers; ++i)
+    {
+        auto& side = i < kClosers ? closers : stayers;
+        side.push_back(std::make_unique<Client>());
+        // Room in the kernel for every notice: only the engine's own queue can overflow.
+        ASSERT_TRUE(side.back()->Connect(port_, 1 << 20));
+        ASSERT_EQ(ReadGreeting(*side.back()), kFirstUser + i);
+    }
+    std::vector<uint64_t> before;
+    for (int i = 0; i < kStayers; ++i)
+        before.push_back(WritesOf(kFirstUser + kClosers + i));
+    LeftNoticeListener listener;
+    LogCapture log;
+    for (auto& closer : closers)
+        closer->Close();
+
+    const size_t noticeSize = LeftNotice(0).size();
+    std::optional<Bytes> first;
+    for (int i = 0; i < kStayers; ++i)
+    {
+        const auto got = stayers[static_cast<size_t>(i)]->Read(noticeSize * kClosers, 10000);
+        ASSERT_TRUE(got.has_value()) << "stayer " << i << " did not get every notice";
+        if (!first)
+        {
+            // Each closer's notice once, each notice whole.
+            std::vector<bool> seen(kClosers, false);
+            for (size_t at = 0; at < got->size(); at += noticeSize)
+            {
+                const int index = ((*got)[at + 4] << 8) | (*got)[at + 5];
+                ASSERT_GE(index, kFirstUser);
+                ASSERT_LT(index, kFirstUser + kClosers);
+                EXPECT_FALSE(seen[static_cast<size_t>(index - kFirstUser)]) << index;
+                seen[static_cast<size_t>(index - kFirstUser)] = true;
+                EXPECT_EQ(Bytes(got->begin() + static_cast<std::ptrdiff_t>(at),
+                                got->begin() + static_cast<std::ptrdiff_t>(at + noticeSize)),
+                          LeftNotice(index));
+            }
+            first = got;
+        }
+        else
+            EXPECT_EQ(*got, *first) << "stayer " << i << " got the notices in another order";
+    }
+    EXPECT_FALSE(log.Contains("MAX BUFFER OVER"));
+    for (int i = 0; i < kStayers; ++i)
+    {
+        EXPECT_EQ(ConnectedOf(kFirstUser + kClosers + i), PLAYER_CONNECTED) << "stayer " << i;
+        EXPECT_LE(WritesOf(kFirstUser + kClosers + i) - before[static_cast<size_t>(i)],
+                  static_cast<uint64_t>(kClosers / 4))
+            << "stayer " << i << ": the notices went out close by close";
+    }
+}
+
+// The closes of many peers that went at once wait their turn: a read that came after them is answered between two
+// of them, not once they are all done.
+TEST_F(ClientEngineTest, AReadAfterAMassCloseIsAnsweredBeforeTheClosesAreDone)
+{
+    constexpr int kClosers = 100;
+    StartEngine(kClosers + 1);
+    std::vector<std::unique_ptr<Client>> closers;
+    for (int i = 0; i < kClosers; ++i)
+    {
+        closers.push_back(std::make_unique<Client>());
+        ASSERT_TRUE(closers.back()->Connect(port_));
+        ASSERT_EQ(ReadGreeting(*closers.back()), kFirstUser + i);
+    }
+    Client stayer;
+    ASSERT_TRUE(stayer.Connect(port_));
+    ASSERT_EQ(ReadGreeting(stayer), kFirstUser + kClosers);
+    RelayListener relay(kFirstUser + kClosers, kFirstUser + kClosers);
+    LeftNoticeListener slow(&SlowLogOut);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto& closer : closers)
+        closer->Close();
+    ASSERT_TRUE(stayer.Send(RelayFrame(7)));
+    // The relay's frame to itself is its own answer here: both go out with the read.
+    ASSERT_EQ(stayer.Read(RelayedFrame(7).size() + 4), Concat({RelayedFrame(7), PlainC1(0x43, {7})}));
+    const auto answeredMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(answeredMs, kClosers * kLogOutMs / 2) << "the read waited for the closes queued before it";
+    for (int i = 0; i < kClosers; ++i)
+        EXPECT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser + i) == PLAYER_EMPTY; })) << "closer " << i;
 }
 
 TEST_F(ClientEngineTest, AFullSecondBufferClosesTheConnection)
