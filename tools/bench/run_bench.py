@@ -762,7 +762,7 @@ class Bench:
             per_pass += f"; client writes {writes[0]:,} a second, {writes[1]:.1f} frames a write"
         return {"entered": entering["players"], "cores": cores, "waited": waited, "longest": longest,
                 "per_pass": per_pass, "saved": saved, "result": r, "load": load, "resident": resident,
-                "stayers": stayers, "client": client, "own": own, "start": start, "end": end}
+                "stayers": stayers, "client": client, "own": own, "start": start, "end": end, "hold": hold}
 
     def stand(self):
         a = self.args
@@ -807,13 +807,18 @@ class Bench:
         s = self.players(a.walkers, 10, a.walk, "walk")
         r = s["result"]
         all_answered = r["walks"] > 0 and r["walks_answered"] >= r["walks"]
-        ok = (r["chat_p99_ms"] < 100 and all_answered and r["chats_answered"] > 0 and s["longest"] is not None and
-              s["longest"] < 50)
+        # The pass and the hold are logged once a minute: a shorter phase cannot say whether they held.
+        timed = s["longest"] is not None and s["hold"] is not None
+        ok = r["chat_p99_ms"] < 100 and all_answered and r["chats_answered"] > 0
+        if timed:
+            ok = ok and s["longest"] < 50 and s["hold"] < 50
+        verdict = "met" if ok and timed else "NOT met" if not ok else \
+            "not judged: no full minute in the phase for the pass and the hold (walk longer than two minutes)"
         self.row(f"{s['entered']:.0f} players walking: chat round trip p50 / p99",
                  f"{r['chat_p50_ms']:.1f} / {r['chat_p99_ms']:.1f} ms (max {r['chat_max_ms']:.0f})",
                  f"walks answered {r['walks_answered']:.0f} of {r['walks']:.0f}, chat lines {r['chats_answered']:.0f}"
                  f" of {r['chats']:.0f}, CPU {s['cores']:.2f} cores, {s['waited']}, longest pass {s['per_pass']}",
-                 f"target p99 < 100 ms, every walk answered, longest pass < 50 ms: {'met' if ok else 'NOT met'}; "
+                 f"target p99 < 100 ms, every walk answered, longest pass and world-lock hold < 50 ms: {verdict}; "
                  f"{client_verdict(s['own'], r['chat_p99_ms'])}", s["load"])
         self.mass_logout(s)
 

@@ -77,6 +77,7 @@ bool wsPellamCli::Connect(const char* host, uint16_t port, uint32_t messageId)
     messageId_ = messageId;
     sendLength_ = 0;
     recvHeld_ = 0;
+    framesLeft_ = false;
     sendShut_ = false;
     connecting_ = 1;
     const uint64_t generation = generation_;
@@ -332,32 +333,70 @@ int wsPellamCli::RecvData()
     CsLock lock(linkLock_);
     if (!tcp_)
         return 1;
-    const int room = kBufferSize - recvHeld_;
-    const ssize_t n = ::recv(socket_.load(), recvBuffer_.data() + recvHeld_, static_cast<size_t>(room), MSG_DONTWAIT);
-    if (n == 0)
+    // A notice that goes on with held frames hands them on before it reads more.
+    if (!framesLeft_)
     {
-        gLog.LogAdd("error-L3 : closed %d - buff:%d(%d) ", errno, recvHeld_, room);
-        return 1;
+        const int room = kBufferSize - recvHeld_;
+        const ssize_t n = ::recv(socket_.load(), recvBuffer_.data() + recvHeld_, static_cast<size_t>(room), MSG_DONTWAIT);
+        if (n == 0)
+        {
+            gLog.LogAdd("error-L3 : closed %d - buff:%d(%d) ", errno, recvHeld_, room);
+            return 1;
+        }
+        if (n < 0)
+        {
+            if (WouldBlock(errno))
+                ArmRead();
+            else
+                gLog.LogAdd("error-L3 : recv error %d", errno);
+            return 1;
+        }
+        ArmRead();
+        recvHeld_ += static_cast<int>(n);
     }
-    if (n < 0)
-    {
-        if (WouldBlock(errno))
-            ArmRead();
-        else
-            gLog.LogAdd("error-L3 : recv error %d", errno);
-        return 1;
-    }
-    ArmRead();
-    recvHeld_ += static_cast<int>(n);
+    else
+        ArmRead(); // a notice for what comes meanwhile: this one reads nothing
     if (recvHeld_ < 3)
         return 3;
+    return CutHeld(true);
+}
 
-    const LinkFrameCut cut =
-        CutLinkFrames(recvBuffer_.data(), recvHeld_, [this](uint8_t headCode, const uint8_t* frame, int size) {
+void wsPellamCli::DispatchHeld()
+{
+    CsLock lock(linkLock_);
+    if (tcp_ && framesLeft_)
+        CutHeld(false);
+}
+
+// A burst of answers (a read takes up to kBufferSize bytes: a hundred character records and more) is handed on in
+// slices when sliced, so that no read notice holds the world lock for long. Under the link's lock.
+int wsPellamCli::CutHeld(bool sliced)
+{
+    framesLeft_ = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDispatchSliceMs);
+    bool sliceOver = false;
+    int handed = 0;
+    const LinkFrameCut cut = CutLinkFrames(
+        recvBuffer_.data(), recvHeld_, [&](uint8_t headCode, const uint8_t* frame, int size) {
+            if (sliced && handed > 0 && std::chrono::steady_clock::now() >= until)
+            {
+                sliceOver = true;
+                return false;
+            }
+            ++handed;
             if (dispatcher_)
                 dispatcher_(headCode, frame, size);
             return tcp_ != nullptr; // the dispatcher may have closed the link
         });
+    if (cut.status == LinkFrameCut::Stopped && sliceOver)
+    {
+        const int left = recvHeld_ - cut.used;
+        std::memmove(recvBuffer_.data(), recvBuffer_.data() + cut.used, static_cast<size_t>(left));
+        recvHeld_ = left;
+        framesLeft_ = true;
+        PostNotice(FD_READ);
+        return 0;
+    }
     switch (cut.status)
     {
     case LinkFrameCut::BadHead:

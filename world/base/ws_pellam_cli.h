@@ -55,8 +55,12 @@ public:
     // On a write notice.
     bool FlushSendQueue();
     // On a read notice: 1 for a receive failure or a closed peer, 3 while fewer than 3 bytes are held,
-    // 0 otherwise.
+    // 0 otherwise. Hands on frames for at most kDispatchSliceMs (the notice holds the world lock): the rest
+    // stays held, and a read notice posted at once goes on with it, after what else waits for the lock.
     int RecvData();
+    static constexpr int kDispatchSliceMs = 10;
+    // On a close notice, before the close: hands on every whole frame still held.
+    void DispatchHeld();
 
     // The time a connect may take before it ends as failed (kConnectTimeoutMs unless set).
     void SetConnectTimeoutMs(int ms);
@@ -75,11 +79,13 @@ private:
     void ArmWrite();
     void PostNotice(intptr_t event);
     bool QueueRest(const uint8_t* rest, int left, int sent);
+    int CutHeld(bool sliced);
 
     std::vector<uint8_t> sendQueue_;
     int sendLength_ = 0;
     std::vector<uint8_t> recvBuffer_;
     int recvHeld_ = 0;
+    bool framesLeft_ = false; // the last cut stopped at its slice's end with whole frames still held
     Dispatcher dispatcher_;
     uint32_t messageId_ = 0;
     int connectTimeoutMs_ = kConnectTimeoutMs;

@@ -226,6 +226,40 @@ struct alignas(64) ScanScratch
         bool whole;
     };
     std::vector<Run> runs;
+
+    // Visits, in index order and a share of indexes at a time, the entries of the runs that sees(run, entry)
+    // takes and the indexes of extra (in order) that takes(index) takes, until visit answers false. Each run
+    // lists its entries in index order, so a visit that stops early leaves the rest unread.
+    template <class Sees, class Takes, class Visit>
+    void VisitInShares(std::span<const int> extra, Sees&& sees, Takes&& takes, Visit&& visit)
+    {
+        size_t at = 0;
+        while (true)
+        {
+            while (at < extra.size() && !takes(extra[at]))
+                ++at;
+            int next = at < extra.size() ? extra[at] : INT32_MAX;
+            for (const Run& r : runs)
+                if (r.at != r.end)
+                    next = std::min(next, r.at->index);
+            if (next == INT32_MAX)
+                return;
+            const int64_t end = static_cast<int64_t>(next) + gSeenShare;
+            for (Run& r : runs)
+            {
+                const SquareLists::Entry* e = r.at;
+                for (; e != r.end && e->index < end; ++e)
+                    if (sees(r, *e))
+                        Mark(e->index);
+                r.at = e;
+            }
+            for (; at < extra.size() && extra[at] < end; ++at)
+                if (takes(extra[at]))
+                    Mark(extra[at]);
+            if (!VisitMarkedInOrder(visit))
+                return;
+        }
+    }
 };
 
 class AddScan
@@ -622,32 +656,12 @@ void AddScan::VisitSeenInOrder(const OBJECT_DATA& o, const ObserverSight& sight,
             runs.push_back({at, end, q.whole});
     }
     const std::span<const int> bosses = inBossZone ? std::span<const int>(zoneBosses_) : std::span<const int>();
-    size_t boss = 0;
-    while (true)
-    {
-        while (boss < bosses.size() && (bosses[boss] < first || bosses[boss] == index))
-            ++boss;
-        int next = boss < bosses.size() ? bosses[boss] : INT32_MAX;
-        for (const ScanScratch::Run& r : runs)
-            if (r.at != r.end)
-                next = std::min(next, r.at->index);
-        if (next == INT32_MAX)
-            return;
-        const int64_t end = static_cast<int64_t>(next) + gSeenShare;
-        for (ScanScratch::Run& r : runs)
-        {
-            const SquareLists::Entry* e = r.at;
-            for (; e != r.end && e->index < end; ++e)
-                if ((r.whole || sight.SeesInBox(e->x, e->y) != 0) && e->index != index)
-                    scratch.Mark(e->index);
-            r.at = e;
-        }
-        for (; boss < bosses.size() && bosses[boss] < end; ++boss)
-            if (bosses[boss] >= first && bosses[boss] != index)
-                scratch.Mark(bosses[boss]);
-        if (!scratch.VisitMarkedInOrder(visit))
-            return;
-    }
+    scratch.VisitInShares(
+        bosses,
+        [&](const ScanScratch::Run& r, const SquareLists::Entry& e) {
+            return (r.whole || sight.SeesInBox(e.x, e.y) != 0) && e.index != index;
+        },
+        [&](int boss) { return boss >= first && boss != index; }, visit);
 }
 
 // The phase's scan of one observer's own sight list: the items of its map, then the objects it sees in index
@@ -802,30 +816,8 @@ void AddScan::FillWatchers(int index, ScanScratch& scratch)
     });
     const std::span<const int> zone =
         (t.flags & kZoneBoss) != 0 ? std::span<const int>(zoneViewers_) : std::span<const int>();
-    size_t inZone = 0;
-    while (true)
-    {
-        int nextIndex = inZone < zone.size() ? zone[inZone] : INT32_MAX;
-        for (const ScanScratch::Run& r : runs)
-            if (r.at != r.end)
-                nextIndex = std::min(nextIndex, r.at->index);
-        if (nextIndex == INT32_MAX)
-            return;
-        const int64_t end = static_cast<int64_t>(nextIndex) + gSeenShare;
-        for (ScanScratch::Run& r : runs)
-        {
-            const SquareLists::Entry* e = r.at;
-            for (; e != r.end && e->index < end; ++e)
-                if (sees(*e))
-                    scratch.Mark(e->index);
-            r.at = e;
-        }
-        for (; inZone < zone.size() && zone[inZone] < end; ++inZone)
-            if (takes(zone[inZone]))
-                scratch.Mark(zone[inZone]);
-        if (!scratch.VisitMarkedInOrder(offer))
-            return;
-    }
+    scratch.VisitInShares(
+        zone, [&](const ScanScratch::Run&, const SquareLists::Entry& e) { return sees(e); }, takes, offer);
 }
 } // namespace
 

@@ -100,6 +100,7 @@ protected:
                     link_.FlushSendQueue();
                     break;
                 case FD_CLOSE:
+                    link_.DispatchHeld();
                     link_.Close(link_.GetSocket());
                     ++closeNotices_;
                     break;
@@ -215,6 +216,60 @@ TEST_F(LinkFixture, AShutSendingSideEndsThePeersStreamDropsLaterFramesAndWaitsFo
     peer_.Drop();
     ASSERT_TRUE(WaitFor([&] { return closeNotices_ == 1; }));
     EXPECT_EQ(link_.IsUp(), 0);
+}
+
+// A burst of answers whose handling takes long (character records entering a crowded world) is handed on in
+// slices: what else waits on the window thread, which holds the world lock for each notice, runs between them.
+TEST_F(LinkFixture, ABurstOfSlowFramesIsHandedOnInSlicesWithTheWindowsOtherWorkBetween)
+{
+    constexpr int kFrames = 24;
+    constexpr auto kEach = std::chrono::milliseconds(3);
+    link_.SetProtocolCore([this, kEach](uint8_t head, const uint8_t* frame, int size) {
+        std::this_thread::sleep_for(kEach);
+        std::lock_guard<std::mutex> guard(lock_);
+        frames_.push_back({head, Bytes(frame, frame + size)});
+    });
+    struct Case
+    {
+        const char* name;
+        bool closeAfter; // the peer closes right after its burst: every frame still comes before the close
+    };
+    for (const Case& c : {Case{"burst", false}, Case{"burst then close", true}})
+    {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            frames_.clear();
+        }
+        const int closes = closeNotices_;
+        ASSERT_TRUE(ConnectLink());
+        Bytes burst;
+        for (int i = 0; i < kFrames; ++i)
+        {
+            const Bytes f = Frame(static_cast<uint8_t>(0x20 + i), 200, static_cast<uint8_t>(i));
+            burst.insert(burst.end(), f.begin(), f.end());
+        }
+        ASSERT_TRUE(peer_.Send(burst));
+        if (c.closeAfter)
+            peer_.Drop();
+        ASSERT_TRUE(WaitFor([&] { return FrameCount() >= 1; }));
+        std::promise<size_t> between;
+        loop_.Post([&] { between.set_value(FrameCount()); });
+        const size_t seen = between.get_future().get();
+        EXPECT_LT(seen, static_cast<size_t>(kFrames)) << "the window thread's other work waited for the whole burst";
+        ASSERT_TRUE(WaitFor([&] { return FrameCount() == kFrames; }));
+        if (!c.closeAfter)
+            peer_.Drop();
+        ASSERT_TRUE(WaitFor([&] { return closeNotices_ == closes + 1; }));
+        std::lock_guard<std::mutex> guard(lock_);
+        ASSERT_EQ(frames_.size(), static_cast<size_t>(kFrames));
+        for (int i = 0; i < kFrames; ++i)
+        {
+            const auto n = static_cast<uint8_t>(i);
+            EXPECT_EQ(frames_[static_cast<size_t>(i)].first, 0x20 + i);
+            EXPECT_EQ(frames_[static_cast<size_t>(i)].second, Frame(static_cast<uint8_t>(0x20 + i), 200, n));
+        }
+    }
 }
 
 TEST_F(LinkFixture, AZeroSizeDropsTheBufferAndClosesTheLinkForTheRetry)

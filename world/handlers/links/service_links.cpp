@@ -147,6 +147,7 @@ void LinkEvent(LinkPlan& plan, intptr_t notice, void (*closed)())
         link.FlushSendQueue();
         break;
     case FD_CLOSE:
+        link.DispatchHeld(); // what the service sent before its close still counts
         closed();
         break;
     default:
