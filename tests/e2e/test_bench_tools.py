@@ -86,8 +86,6 @@ def set_columns(statement):
 
 def assert_the_baseline_sets_what_kestrin_saves(bench_work):
     # pgbench's baseline is judged against Kestrin's save: a column added to one side only makes them differ.
-    sys.path.insert(0, BENCH)
-    import run_bench
     logs = sorted((bench_work / "run" / "Kestrin" / "SQL_LOG").iterdir())
     saves = [line for log in logs for line in log.read_text(errors="replace").splitlines()
              if "UPDATE Character SET cLevel=" in line]

@@ -635,10 +635,10 @@ class Bench:
 
     # -- measurements --
 
-    def pump(self, port, answered_every, seconds, window=None, greeting=True):
+    def pump(self, port, answered_every, seconds, window, greeting=True):
         a = self.args
         argv = [str(BIN / "bench_client"), "pump", "--port", str(port), "--connections", str(a.pump_connections),
-                "--window", str(window or a.pump_window), "--answered-every", str(answered_every), "--seconds",
+                "--window", str(window), "--answered-every", str(answered_every), "--seconds",
                 str(seconds), "--threads", str(a.pump_threads), "--xor", self.xor]
         p = self.start("pump", argv + ([] if greeting else ["--no-greeting"]))
         p.proc.wait(timeout=seconds + 120)

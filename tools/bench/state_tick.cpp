@@ -31,24 +31,10 @@ constexpr int kMonsterSlots = 100;
 constexpr int kTown[4] = {110, 96, 171, 157}; // the start town's safe zone: left, top, right, bottom
 constexpr int kWarmUp = 5;                    // the first passes fill the lists from empty
 
-double ThreadMs()
+double Ms(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double ProcessMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double WallMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
@@ -126,13 +112,13 @@ int main(int argc, char** argv)
     std::vector<double> all;
     for (int pass = 0; pass < passes; ++pass)
     {
-        const double t0 = ThreadMs();
-        const double w0 = WallMs();
-        const double p0 = ProcessMs();
+        const double t0 = Ms(CLOCK_THREAD_CPUTIME_ID);
+        const double w0 = Ms(CLOCK_MONOTONIC);
+        const double p0 = Ms(CLOCK_PROCESS_CPUTIME_ID);
         gObjStateTimerPass();
-        ms.push_back(ThreadMs() - t0);
-        wall.push_back(WallMs() - w0);
-        all.push_back(ProcessMs() - p0);
+        ms.push_back(Ms(CLOCK_THREAD_CPUTIME_ID) - t0);
+        wall.push_back(Ms(CLOCK_MONOTONIC) - w0);
+        all.push_back(Ms(CLOCK_PROCESS_CPUTIME_ID) - p0);
         for (int i = kMonsterSlots; i < ObjectTableCount(); ++i)
         {
             OBJECT_DATA& o = gObj[i];

@@ -59,7 +59,7 @@ private:
             const std::function<void(int, int, int)>* work = nullptr;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                if (generation_ != generation || work_ == nullptr || next_ >= slices_)
+                if (generation_ != generation || next_ >= slices_)
                     return;
                 slice = next_++;
                 slices = slices_;

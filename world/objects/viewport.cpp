@@ -368,6 +368,20 @@ void AddGameMasterMark(OBJECT_DATA& o)
     gObjAddBuffEffect(&o, 28, 0, 0, 0, 0, -10, 0, -1);
 }
 
+// Whether a record of the player marks it as a game master: an effect that differs from one record to the next.
+bool TakesGameMasterMark(OBJECT_DATA& seen)
+{
+    return UsesShapeForm(seen) ? (seen.Authority & 32) != 0 : seen.SkinClass >= 0 && gObjHasBuffEffect(&seen, 28);
+}
+
+// The side effects that every record of a shown player has alike, whoever it goes to.
+void TakeAlikeRecordEffects(OBJECT_DATA& seen)
+{
+    seen.CharSet[0] = static_cast<uint8_t>((seen.CharSet[0] & 0xFC) | (seen.AppearFlag & 0x03));
+    if (seen.SkinClass < 0 && seen.lpUserData != nullptr)
+        seen.lpUserData->EnableUseChangeSkin = 0;
+}
+
 // Adds the record of a player to the packet of its form, with the record's side effects on the player.
 // viewer is the player the record goes to; oneObject marks the records of gObjViewportListProtocolCreate.
 // effectsDone: the side effects that every record of the player has alike were made once for the pass already
@@ -376,11 +390,12 @@ void AddPlayerRecord(ViewportPacket& normal, ViewportPacket& shape, OBJECT_DATA&
                      bool oneObject, bool effectsDone = false)
 {
     if (!effectsDone)
-        seen.CharSet[0] = static_cast<uint8_t>((seen.CharSet[0] & 0xFC) | (seen.AppearFlag & 0x03));
+        TakeAlikeRecordEffects(seen);
+    const bool marked = TakesGameMasterMark(seen);
     std::array<uint8_t, MAX_BUFF_SLOT> buffs{};
     if (UsesShapeForm(seen))
     {
-        if ((seen.Authority & 32) != 0)
+        if (marked)
             AddGameMasterMark(seen);
         const int n = ActiveBuffs(seen, buffs);
         PMSG_VIEWPORT_PLAYER_SHAPE r{};
@@ -396,12 +411,7 @@ void AddPlayerRecord(ViewportPacket& normal, ViewportPacket& shape, OBJECT_DATA&
         shape.AddWithBuffs(&r, sizeof(r), std::span<const uint8_t>(buffs.data(), static_cast<size_t>(n)), true);
         return;
     }
-    if (seen.SkinClass < 0)
-    {
-        if (seen.lpUserData != nullptr && !effectsDone)
-            seen.lpUserData->EnableUseChangeSkin = 0;
-    }
-    else if (gObjHasBuffEffect(&seen, 28))
+    if (marked)
         AddGameMasterMark(seen);
     const int n = ActiveBuffs(seen, buffs);
     PMSG_VIEWPORT_PLAYER r{};
@@ -943,9 +953,7 @@ bool ShownPlayersTakeTheirMarks(int count)
             OBJECT_DATA& seen = gObj[i];
             char name[VIEWPORT_NAME_SIZE];
             CopyName(name, seen);
-            const bool shape = UsesShapeForm(seen);
-            const bool marked = shape ? (seen.Authority & 32) != 0 : seen.SkinClass >= 0 && gObjHasBuffEffect(&seen, 28);
-            if (marked || name[0] == 0)
+            if (TakesGameMasterMark(seen) || name[0] == 0)
                 alike.store(false, std::memory_order_relaxed);
         }
     });
@@ -956,10 +964,7 @@ bool ShownPlayersTakeTheirMarks(int count)
     {
         if (shown[static_cast<size_t>(i)].load(std::memory_order_relaxed) == 0)
             continue;
-        OBJECT_DATA& seen = gObj[i];
-        seen.CharSet[0] = static_cast<uint8_t>((seen.CharSet[0] & 0xFC) | (seen.AppearFlag & 0x03));
-        if (!UsesShapeForm(seen) && seen.SkinClass < 0 && seen.lpUserData != nullptr)
-            seen.lpUserData->EnableUseChangeSkin = 0;
+        TakeAlikeRecordEffects(gObj[i]);
     }
     return true;
 }

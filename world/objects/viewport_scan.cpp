@@ -275,12 +275,14 @@ public:
     void ScanOwnSight(int index, ScanScratch& scratch);
     void AfterOwnSights();
     void FillWatchers(int index, ScanScratch& scratch);
-    ScanScratch& SliceScratch(int slice)
+    // On the holder, before the slices run: a scratch each, sized for the table.
+    void ReadySlices(int slices)
     {
-        if (slices_.size() <= static_cast<size_t>(slice))
-            slices_.resize(static_cast<size_t>(slice) + 1);
-        return slices_[static_cast<size_t>(slice)];
+        slices_.resize(static_cast<size_t>(slices));
+        for (ScanScratch& s : slices_)
+            s.Ready(seen_.size());
     }
+    ScanScratch& SliceScratch(int slice) { return slices_[static_cast<size_t>(slice)]; }
     size_t Count() const { return seen_.size(); }
 
 private:
@@ -836,8 +838,7 @@ void gObjViewportScanAddAll()
 {
     gAddScan.Prepare(true);
     const int count = static_cast<int>(gAddScan.Count());
-    for (int slice = 0; slice < pass_workers::Slices(); ++slice)
-        gAddScan.SliceScratch(slice).Ready(static_cast<size_t>(count));
+    gAddScan.ReadySlices(pass_workers::Slices());
     pass_workers::ForEachSlice(count, [](int slice, int first, int last) {
         ScanScratch& scratch = gAddScan.SliceScratch(slice);
         for (int i = first; i < last; ++i)
