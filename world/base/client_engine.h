@@ -106,6 +106,22 @@ void IocpServerStop();
 
 // Sends one frame to the object's connection, any thread. C3/C4 frames are enciphered first.
 bool ClientPacketSend(int index, const void* frame, int length);
+// A send to a user reads a few cache lines of his object and of his connection, cold when a frame goes to the
+// dozens of users around a walker. A loop over many users names the user kSendReadAheadFar sends ahead to the
+// first and the one kSendReadAheadNear ahead to the second, so that those lines load while it sends. Under the
+// world lock; an index out of range or without a connection is passed over.
+constexpr int kSendReadAheadFar = 8;
+constexpr int kSendReadAheadNear = 4;
+void ReadAheadClientSend(int index);
+void ReadAheadClientConnection(int index);
+// indexAt(k): the user the loop sends to at its step k, or -1.
+template <class IndexAt> void ReadAheadClientSends(int step, int steps, IndexAt indexAt)
+{
+    if (step + kSendReadAheadFar < steps)
+        ReadAheadClientSend(indexAt(step + kSendReadAheadFar));
+    if (step + kSendReadAheadNear < steps)
+        ReadAheadClientConnection(indexAt(step + kSendReadAheadNear));
+}
 // Closes a user's connection after what was queued for it went out (at most kCloseDrainMs); the slot is
 // freed when the I/O side notices.
 void CloseClient(int index);

@@ -4,6 +4,8 @@
 #include "platform/ticks.h"
 #include "world/base/pass_timing.h"
 
+#include <utility>
+
 ClientWriteFigures& ClientWrites()
 {
     static ClientWriteFigures figures;
@@ -26,14 +28,14 @@ void ReportClientWrites()
     {
         started = true;
         since = now;
-        f.frames.store(0, std::memory_order_relaxed);
+        f.frames = 0;
         f.writes.store(0, std::memory_order_relaxed);
         return;
     }
     if (now - since < PassTiming::kReportMs)
         return;
     const double seconds = static_cast<double>(now - since) / 1000.0;
-    const uint64_t frames = f.frames.exchange(0, std::memory_order_relaxed);
+    const uint64_t frames = std::exchange(f.frames, 0);
     const uint64_t w = f.writes.exchange(0, std::memory_order_relaxed);
     gLog.LogAdd("[Perf] client writes %llu a second, %.2f frames a write",
                 static_cast<unsigned long long>(static_cast<double>(w) / seconds + 0.5),

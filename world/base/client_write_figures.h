@@ -1,15 +1,21 @@
 #pragma once
 // What the client engine's writes carry, for the log: the frames queued, the writes handed to the sockets, and
-// what was dropped for connections whose peer had already closed. Counted from any thread, without a lock.
+// what was dropped for connections whose peer had already closed.
 #include <atomic>
 #include <cstdint>
 
 struct ClientWriteFigures
 {
-    std::atomic<uint64_t> frames{0};          // frames taken into a connection's queue
-    std::atomic<uint64_t> writes{0};          // writes handed to the sockets
-    std::atomic<uint64_t> goneConnections{0}; // connections found closed by their peer with frames for them
-    std::atomic<uint64_t> goneBytes{0};       // bytes queued for them, and frames sent to them afterwards, dropped
+    // Frames taken into a connection's queue, under the world lock: a plain count, since a locked add after each
+    // frame's copy made the holder wait for the copy's store to a cold queue.
+    uint64_t frames = 0;
+    // The others on lines of their own, counted by every writing thread: sharing the holder's line, each write
+    // took it away from him.
+    alignas(64) std::atomic<uint64_t> writes{0}; // writes handed to the sockets
+    // Connections found closed by their peer with frames for them, and the bytes queued for them and the frames
+    // sent to them afterwards, dropped.
+    alignas(64) std::atomic<uint64_t> goneConnections{0};
+    std::atomic<uint64_t> goneBytes{0};
 };
 
 ClientWriteFigures& ClientWrites();

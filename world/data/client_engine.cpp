@@ -1419,7 +1419,7 @@ bool ClientPacketSend(int index, const void* data, int length)
     const int32_t before = send.SecondFill;
     std::memcpy(send.SecondBuffer.data() + send.SecondFill, out, static_cast<size_t>(outLength));
     send.SecondFill += outLength;
-    ClientWrites().frames.fetch_add(1, std::memory_order_relaxed);
+    ++ClientWrites().frames;
     if (tReadingIndex >= 0 && tReadingIndex != index && send.SecondFill < kGatherFill)
     {
         // Queued by another connection's read or close: it waits for this connection's own next write, or the
@@ -1445,6 +1445,30 @@ bool ClientPacketSend(int index, const void* data, int length)
         }
     }
     return true;
+}
+
+void ReadAheadClientSend(int index)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    const OBJECT_DATA& o = gObj[index];
+    __builtin_prefetch(&o.Connected); // and ConnectionContext
+    __builtin_prefetch(&o.Type);      // and AccountID
+    __builtin_prefetch(&o.OffTrade);
+    __builtin_prefetch(&o.Live);
+}
+
+void ReadAheadClientConnection(int index)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    const ClientIoContext* ctx = gObj[index].ConnectionContext;
+    if (ctx == nullptr)
+        return;
+    __builtin_prefetch(&ctx->Send.SecondBuffer);
+    __builtin_prefetch(&ctx->Send.SecondFill, 1);
+    __builtin_prefetch(&ctx->SocketLock, 1);
+    __builtin_prefetch(&ctx->PeerGone, 1); // and the other flags
 }
 
 void CloseClient(int index)

@@ -1,6 +1,7 @@
 #include "world/data/object_table.h"
 
 #include "common/log.h"
+#include "platform/large_table.h"
 #include "platform/ticks.h"
 #include "world/data/figure_reset.h"
 #include "world/base/client_engine.h"
@@ -94,7 +95,7 @@ struct ReleasingSlot
 
 struct TableStorage
 {
-    std::unique_ptr<OBJECT_DATA[]> objects;
+    LargeTable<OBJECT_DATA> objects;
     int32_t count = 0;
     std::vector<SlotStorage> slots;
     std::vector<UserStorage> users; // empty beyond the reserve until the slot is taken
@@ -323,7 +324,7 @@ void gObjAllocateTable()
             return;
         }
 
-        table.objects = std::make_unique<OBJECT_DATA[]>(static_cast<size_t>(count));
+        table.objects.make(static_cast<size_t>(count));
         table.count = count;
         gObj = table.objects.get();
 

@@ -283,17 +283,16 @@ void UserUpkeep(OBJECT_DATA& o, int i)
 void ConnectionTimeouts(OBJECT_DATA& o, int i)
 {
     const uint32_t now = GetTickCount();
-    // A connection that is already closing is not closed (and logged) again.
-    if (!IsBot(o) && o.OffTrade == 0 && o.OffLevel == 0 && !ClientClosing(i))
+    // A connection that is already closing is not closed (and logged) again. Its connection is looked at last:
+    // for the thousands who answer in time, it is one cold read a user less.
+    const bool accepted = o.Connected == PLAYER_CONNECTED;
+    if (!IsBot(o) && o.OffTrade == 0 && o.OffLevel == 0 &&
+        now - o.ResponseTick > (accepted ? kConnectResponseMs : kPlayResponseMs) && !ClientClosing(i))
     {
-        const bool accepted = o.Connected == PLAYER_CONNECTED;
-        if (now - o.ResponseTick > (accepted ? kConnectResponseMs : kPlayResponseMs))
-        {
-            CloseClient(i);
-            gLog.LogAdd(accepted ? "Response error after connection causes conclusion [%d][%s][%s][%s]"
-                                 : "Game working response error causes conclusion [%d][%s][%s][%s]",
-                        i, o.AccountID, o.Name, AddressOf(o));
-        }
+        CloseClient(i);
+        gLog.LogAdd(accepted ? "Response error after connection causes conclusion [%d][%s][%s][%s]"
+                             : "Game working response error causes conclusion [%d][%s][%s][%s]",
+                    i, o.AccountID, o.Name, AddressOf(o));
     }
     if (o.OffTrade != 0 && o.Connected > PLAYER_CONNECTED)
     {

@@ -996,8 +996,12 @@ void gObjViewportListProtocolAll()
     for (const HeldFrames& slice : held)
     {
         size_t at = 0;
-        for (const auto& [index, length] : slice.frames)
+        const int frames = static_cast<int>(slice.frames.size());
+        for (int k = 0; k < frames; ++k)
         {
+            ReadAheadClientSends(k, frames,
+                                 [&slice](int ahead) { return slice.frames[static_cast<size_t>(ahead)].first; });
+            const auto& [index, length] = slice.frames[static_cast<size_t>(k)];
             ClientPacketSend(index, slice.bytes.data() + at, static_cast<int>(length));
             at += length;
         }
@@ -1160,8 +1164,14 @@ void ClientPacketSendToSelfAndWatchers(OBJECT_DATA& o, const void* frame, int le
     if (o.WatcherList == nullptr)
         return;
     const int entries = gObjViewportLength(o);
+    const auto watcher = [&o](int k)
+    {
+        const VIEWPORT_ENTRY& w = o.WatcherList[k];
+        return w.state != VIEWPORT_FREE && w.type == OBJ_USER ? int{w.index} : -1;
+    };
     for (int i = 0; i < entries; ++i)
     {
+        ReadAheadClientSends(i, entries, watcher);
         const VIEWPORT_ENTRY& w = o.WatcherList[i];
         if (w.state != VIEWPORT_FREE && w.type == OBJ_USER && gObjIndexInRange(w.index))
             ClientPacketSend(w.index, frame, length);

@@ -189,8 +189,14 @@ void WalkToWatchers(OBJECT_DATA& o, const void* frame, int size, bool needLive)
     if (o.WatcherList == nullptr)
         return;
     const int length = gObjViewportLength(o);
+    const auto watcher = [&o](int k)
+    {
+        const VIEWPORT_ENTRY& e = o.WatcherList[k];
+        return e.state == VIEWPORT_NEW || e.state == VIEWPORT_KNOWN ? int{e.index} : -1;
+    };
     for (int i = 0; i < length; ++i)
     {
+        ReadAheadClientSends(i, length, watcher);
         VIEWPORT_ENTRY& e = o.WatcherList[i];
         if ((e.state != VIEWPORT_NEW && e.state != VIEWPORT_KNOWN) || e.index < 0)
             continue;
