@@ -68,6 +68,9 @@ struct ClientIoContext
     // Guards the send part, the flags below and every call on the socket but the writer's send; taken inside
     // the world lock, or alone by the writes. The fields written under it are also written under the world lock.
     std::mutex SocketLock;
+    // Where the next queued frame goes, as last seen: only a hint for reading ahead (ReadAheadClientQueue), stale
+    // after a drop or a buffer's release, never dereferenced.
+    std::atomic<const uint8_t*> SendTail{nullptr};
     // Completions of an earlier connection of this slot carry an older number and are dropped. Changed under
     // the socket lock and the world lock (an accept: the receive lock too); read by a receive under its lock.
     std::atomic<uint64_t> Generation{0};
@@ -106,14 +109,46 @@ void IocpServerStop();
 
 // Sends one frame to the object's connection, any thread. C3/C4 frames are enciphered first.
 bool ClientPacketSend(int index, const void* frame, int length);
-// A send to a user reads a few cache lines of his object and of his connection, cold when a frame goes to the
-// dozens of users around a walker. A loop over many users names the user kSendReadAheadFar sends ahead to the
-// first and the one kSendReadAheadNear ahead to the second, so that those lines load while it sends. Under the
+// A connection to write once the world lock goes, and the engine it was listed under: a stopped engine's
+// contexts may be gone.
+struct ClientListedWrite
+{
+    ClientIoContext* ctx;
+    uint64_t epoch;
+};
+// What a pass worker queued for the users of its own slice, side by side with the other slices, while the pass's
+// holder keeps the world lock and waits for them; the holder takes it over once they are done.
+struct ClientSliceSends
+{
+    std::vector<ClientListedWrite> listed;
+    uint64_t frames = 0;
+};
+enum class SliceSend
+{
+    Done,     // queued or refused as ClientPacketSend would
+    OnHolder, // left to ClientPacketSend on the holder (it logs, closes, enciphers or is observed), with every
+              // later frame of that user
+};
+// Whether the pass workers may send now: an engine runs and no test observes the frames.
+bool ClientSendsInSlices();
+// On a pass worker, for a user of its own slice only.
+SliceSend ClientPacketSendInSlice(int index, const void* frame, int length, ClientSliceSends& sends);
+// On the holder after the slices, under the world lock: their connections are written with this thread's when it
+// lets the lock go, their frames counted.
+void ClientSliceSendsDone(ClientSliceSends& sends);
+
+// A send to a user reads a few cache lines of his object and of his connection and writes the end of its queue,
+// cold when a frame goes to the dozens of users around a walker. A loop over many users names the user
+// kSendReadAheadFar sends ahead to the first, the one kSendReadAheadNear ahead to the second and the one
+// kSendReadAheadQueue ahead to the third, so that those lines load while it sends. Under the
 // world lock; an index out of range or without a connection is passed over.
 constexpr int kSendReadAheadFar = 8;
 constexpr int kSendReadAheadNear = 4;
+constexpr int kSendReadAheadQueue = 2;
 void ReadAheadClientSend(int index);
 void ReadAheadClientConnection(int index);
+// The end of the connection's queue, which the frame's copy writes.
+void ReadAheadClientQueue(int index);
 // indexAt(k): the user the loop sends to at its step k, or -1.
 template <class IndexAt> void ReadAheadClientSends(int step, int steps, IndexAt indexAt)
 {
@@ -121,6 +156,8 @@ template <class IndexAt> void ReadAheadClientSends(int step, int steps, IndexAt 
         ReadAheadClientSend(indexAt(step + kSendReadAheadFar));
     if (step + kSendReadAheadNear < steps)
         ReadAheadClientConnection(indexAt(step + kSendReadAheadNear));
+    if (step + kSendReadAheadQueue < steps)
+        ReadAheadClientQueue(indexAt(step + kSendReadAheadQueue));
 }
 // Closes a user's connection after what was queued for it went out (at most kCloseDrainMs); the slot is
 // freed when the I/O side notices.

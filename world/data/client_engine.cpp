@@ -101,11 +101,7 @@ std::mutex gEngineLifeLock; // start and stop only
 
 // The connections this thread queued frames for while it held the world lock, written when it lets the
 // lock go. An entry names the engine it was made under: a stopped engine's contexts may be gone.
-struct ListedWrite
-{
-    ClientIoContext* ctx;
-    uint64_t epoch;
-};
+using ListedWrite = ClientListedWrite;
 thread_local std::vector<ListedWrite> tListedWrites;
 thread_local std::vector<ListedWrite> tWritingNow;
 std::atomic<uint64_t> gEngineEpoch{1};
@@ -311,6 +307,7 @@ void WriteQueue(ClientIoContext* ctx, std::unique_lock<std::mutex>& socketLock)
     std::swap(send.Buffer, send.SecondBuffer);
     send.Total = send.SecondFill;
     send.SecondFill = 0;
+    ctx->SendTail.store(send.SecondBuffer.data(), std::memory_order_relaxed);
     send.Done = 0;
     send.Operation = CLIENT_IO_SEND;
     send.Pending = 1; // the buffer is the socket's until the write ends
@@ -1300,29 +1297,44 @@ bool IocpRecvParse(ClientIoPart* recv, int index)
     return DispatchReceived(batch, index, count) != Dispatched::Refused;
 }
 
-bool ClientPacketSend(int index, const void* data, int length)
+namespace
 {
-    if (index < ObjectFirstUserIndex())
-        return true;
-    const uint8_t* frame = static_cast<const uint8_t*>(data);
-    CsLock lock(WorldLock());
+enum class Taken
+{
+    Queued,
+    Refused,
+    OnHolder, // a slice's send that only the world lock's holder may make
+};
+
+// ClientPacketSend's work, under the world lock; or, with a slice, on a pass worker while the lock's holder
+// waits for it, which leaves the holder what logs, closes, enciphers or is observed.
+Taken QueueFrame(int index, const uint8_t* frame, int length, ClientSliceSends* slice)
+{
     if (!gObjIndexInRange(index) || frame == nullptr || length < 3)
     {
+        if (slice != nullptr)
+            return Taken::OnHolder;
         gLog.LogAdd("error-L2 : Index(%d) %x %x %x ", index, frame != nullptr && length > 0 ? frame[0] : 0,
                     frame != nullptr && length > 1 ? frame[1] : 0, frame != nullptr && length > 2 ? frame[2] : 0);
-        return false;
+        return Taken::Refused;
     }
     OBJECT_DATA& obj = gObj[index];
     if (gStalkProtocol == 1 && obj.AccountID[0] != '\0' &&
         std::strncmp(obj.AccountID, gStalkProtocolId, sizeof(gStalkProtocolId)) == 0)
+    {
+        if (slice != nullptr)
+            return Taken::OnHolder;
         gLog.HexDump("DATA SEND", frame, static_cast<size_t>(length));
+    }
     if (gPacketObserver)
     {
+        if (slice != nullptr)
+            return Taken::OnHolder;
         gPacketObserver(index, frame, length);
-        return true;
+        return Taken::Queued;
     }
     if (obj.OffTrade != 0 || !gEngine)
-        return false; // without the engine no client is connected
+        return Taken::Refused; // without the engine no client is connected
 
     const uint8_t* out = frame;
     int outLength = length;
@@ -1335,6 +1347,8 @@ bool ClientPacketSend(int index, const void* data, int length)
     case 0xC3:
     case 0xC4:
     {
+        if (slice != nullptr)
+            return Taken::OnHolder; // one cipher buffer
         const int head = frame[0] == 0xC3 ? 2 : 3;
         const int plainLength = length - (head - 1);
         const int cipherLength = (plainLength / 16 + 1) * 16 + 1;
@@ -1345,7 +1359,7 @@ bool ClientPacketSend(int index, const void* data, int length)
             gLog.LogAddColor(LOG_RED, "error-L2 : [%d] enciphered frame %x/%x too long (%d) (%s %d)", index, frame[0],
                              frame[head], length, kSource, __LINE__);
             CloseClient(index);
-            return false;
+            return Taken::Refused;
         }
         const int written = g_PacketEncrypt.Encrypt(cipher.data() + head, frame + (head - 1), plainLength);
         const int total = written + head;
@@ -1362,28 +1376,32 @@ bool ClientPacketSend(int index, const void* data, int length)
         break;
     }
     default:
-        return false;
+        return Taken::Refused;
     }
 
     if (obj.Connected < PLAYER_CONNECTED)
-        return false;
+        return Taken::Refused;
     if (outLength > kClientBufferSize)
     {
+        if (slice != nullptr)
+            return Taken::OnHolder;
         gLog.LogAdd("Error : Max msg(%d) %s %d", outLength, kSource, __LINE__);
         CloseClient(index);
-        return false;
+        return Taken::Refused;
     }
     ClientIoContext* ctx = obj.ConnectionContext;
     if (ctx == nullptr)
-        return false;
+        return Taken::Refused;
     std::unique_lock<std::mutex> socketLock(ctx->SocketLock);
     if (ctx->PeerGone)
     {
         CountGoneDrop(ctx, outLength);
-        return false; // counted, not logged: a mass close would write a line for each of thousands
+        return Taken::Refused; // counted, not logged: a mass close would write a line for each of thousands
     }
     if (ctx->Closing || !ctx->SocketValid)
     {
+        if (slice != nullptr)
+            return Taken::OnHolder;
         // A closing connection takes nothing after its last answer; said once, not for every frame.
         if (!ctx->DropLogged)
         {
@@ -1391,7 +1409,7 @@ bool ClientPacketSend(int index, const void* data, int length)
             gLog.LogAdd("(%d) frames to a closed connection are dropped [%s][%s] %s", index, obj.AccountID, obj.Name,
                         AddressOfIndex(index));
         }
-        return false;
+        return Taken::Refused;
     }
     ClientIoPart& send = ctx->Send;
     if (send.SecondFill + outLength >= kClientBufferSize)
@@ -1401,8 +1419,10 @@ bool ClientPacketSend(int index, const void* data, int length)
             // The queue is full because no one reads it any more: dropped quietly, the read's end closes it.
             DropForGonePeer(ctx);
             CountGoneDrop(ctx, outLength);
-            return false;
+            return Taken::Refused;
         }
+        if (slice != nullptr)
+            return Taken::OnHolder;
         // A queue that overflows closes the connection (true: the frame was taken in, the close is on);
         // a frame that alone fills the buffer is refused.
         const bool queued = send.SecondFill > 0;
@@ -1414,13 +1434,17 @@ bool ClientPacketSend(int index, const void* data, int length)
                         obj.Name);
         socketLock.unlock();
         CloseClient(index);
-        return queued;
+        return queued ? Taken::Queued : Taken::Refused;
     }
     const int32_t before = send.SecondFill;
     std::memcpy(send.SecondBuffer.data() + send.SecondFill, out, static_cast<size_t>(outLength));
     send.SecondFill += outLength;
-    ++ClientWrites().frames;
-    if (tReadingIndex >= 0 && tReadingIndex != index && send.SecondFill < kGatherFill)
+    ctx->SendTail.store(send.SecondBuffer.data() + send.SecondFill, std::memory_order_relaxed);
+    if (slice != nullptr)
+        ++slice->frames;
+    else
+        ++ClientWrites().frames;
+    if (slice == nullptr && tReadingIndex >= 0 && tReadingIndex != index && send.SecondFill < kGatherFill)
     {
         // Queued by another connection's read or close: it waits for this connection's own next write, or the
         // gathering; a queue past the mark goes out when the world lock is let go, long before it could fill.
@@ -1435,16 +1459,47 @@ bool ClientPacketSend(int index, const void* data, int length)
     {
         // Listed once; but the reader's own answer, and a queue that has just passed the mark, are listed on this
         // thread too while the connection waits on another's list (a pass's share behind busy workers): a second
-        // write of a queue already written finds it empty.
+        // write of a queue already written finds it empty. A slice lists on its own list, which its holder takes.
+        std::vector<ListedWrite>& list = slice != nullptr ? slice->listed : tListedWrites;
         const bool crossed = before < kGatherFill && send.SecondFill >= kGatherFill;
-        const bool onThisList = !tListedWrites.empty() && tListedWrites.back().ctx == ctx;
+        const bool onThisList = !list.empty() && list.back().ctx == ctx;
         if (!ctx->WriteListed || ((crossed || tReadingIndex == index) && !onThisList))
         {
             ctx->WriteListed = true;
-            tListedWrites.push_back({ctx, gEngineEpoch.load()});
+            list.push_back({ctx, gEngineEpoch.load()});
         }
     }
-    return true;
+    return Taken::Queued;
+}
+} // namespace
+
+bool ClientPacketSend(int index, const void* data, int length)
+{
+    if (index < ObjectFirstUserIndex())
+        return true;
+    CsLock lock(WorldLock());
+    return QueueFrame(index, static_cast<const uint8_t*>(data), length, nullptr) == Taken::Queued;
+}
+
+bool ClientSendsInSlices()
+{
+    return gEngine && !gPacketObserver;
+}
+
+SliceSend ClientPacketSendInSlice(int index, const void* frame, int length, ClientSliceSends& sends)
+{
+    if (index < ObjectFirstUserIndex())
+        return SliceSend::Done;
+    return QueueFrame(index, static_cast<const uint8_t*>(frame), length, &sends) == Taken::OnHolder ? SliceSend::OnHolder
+                                                                                                      : SliceSend::Done;
+}
+
+void ClientSliceSendsDone(ClientSliceSends& sends)
+{
+    ClientWrites().frames += sends.frames;
+    tListedWrites.insert(tListedWrites.end(), sends.listed.begin(), sends.listed.end());
+    sends.frames = 0;
+    sends.listed.clear();
 }
 
 void ReadAheadClientSend(int index)
@@ -1467,8 +1522,19 @@ void ReadAheadClientConnection(int index)
         return;
     __builtin_prefetch(&ctx->Send.SecondBuffer);
     __builtin_prefetch(&ctx->Send.SecondFill, 1);
-    __builtin_prefetch(&ctx->SocketLock, 1);
-    __builtin_prefetch(&ctx->PeerGone, 1); // and the other flags
+    __builtin_prefetch(&ctx->SocketLock, 1); // and the queue's end
+    __builtin_prefetch(&ctx->PeerGone, 1);   // and the other flags
+}
+
+void ReadAheadClientQueue(int index)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    const ClientIoContext* ctx = gObj[index].ConnectionContext;
+    if (ctx == nullptr)
+        return;
+    // A prefetch never faults: a stale end costs a useless load at most.
+    __builtin_prefetch(ctx->SendTail.load(std::memory_order_relaxed), 1);
 }
 
 void CloseClient(int index)

@@ -11,6 +11,7 @@
 #include "world/wire/item_encoding.h"
 #include "world/data/monsters/monster_ai_agro.h"
 #include "world/objects/guild_war_summons.h"
+#include "world/objects/held_frames.h"
 #include "world/objects/map.h"
 #include "world/data/object_predicates.h"
 #include "world/data/object_table.h"
@@ -580,18 +581,6 @@ void AddGensRecord(ViewportPacket& gens, OBJECT_DATA& player, int influence)
 }
 
 // The frames of the packet pass that a pass worker made, kept for the pass holder to send in the order made.
-struct HeldFrames
-{
-    std::vector<uint8_t> bytes;
-    std::vector<std::pair<int, uint32_t>> frames; // the connection and the frame's length
-
-    void Clear()
-    {
-        bytes.clear();
-        frames.clear();
-    }
-};
-
 void Deliver(HeldFrames* held, int index, const uint8_t* frame, size_t length)
 {
     if (held == nullptr)
@@ -599,8 +588,7 @@ void Deliver(HeldFrames* held, int index, const uint8_t* frame, size_t length)
         ClientPacketSend(index, frame, static_cast<int>(length));
         return;
     }
-    held->bytes.insert(held->bytes.end(), frame, frame + length);
-    held->frames.emplace_back(index, static_cast<uint32_t>(length));
+    held->Add(index, frame, length);
 }
 
 void SendFrames(int index, const ViewportPacket& packet, HeldFrames* held = nullptr)
@@ -984,27 +972,29 @@ void gObjViewportListProtocolAll()
             gObjViewportListProtocol(i);
         return;
     }
-    // Each object's pass writes only its own lists; the frames are sent by the holder in index order.
+    // Each object's pass writes only its own lists, and its frames go to its own user alone: each slice sends
+    // its users' frames itself, side by side with the others; what only the holder may send it sends after
+    // them, in index order.
     static std::vector<HeldFrames> held;
     held.resize(static_cast<size_t>(pass_workers::Slices()));
-    pass_workers::ForEachSlice(count, [](int slice, int first, int last) {
+    const bool sideBySide = ClientSendsInSlices();
+    pass_workers::ForEachSlice(count, [sideBySide](int slice, int first, int last) {
         HeldFrames& mine = held[static_cast<size_t>(slice)];
         mine.Clear();
         for (int i = first; i < last; ++i)
             ListProtocol(i, &mine, true);
+        if (sideBySide)
+            mine.SendOwn([&mine](int index, const uint8_t* frame, uint32_t length) {
+                return ClientPacketSendInSlice(index, frame, static_cast<int>(length), mine.sends);
+            });
     });
-    for (const HeldFrames& slice : held)
+    for (HeldFrames& slice : held)
     {
-        size_t at = 0;
-        const int frames = static_cast<int>(slice.frames.size());
-        for (int k = 0; k < frames; ++k)
-        {
-            ReadAheadClientSends(k, frames,
-                                 [&slice](int ahead) { return slice.frames[static_cast<size_t>(ahead)].first; });
-            const auto& [index, length] = slice.frames[static_cast<size_t>(k)];
-            ClientPacketSend(index, slice.bytes.data() + at, static_cast<int>(length));
-            at += length;
-        }
+        ClientSliceSendsDone(slice.sends);
+        slice.ForEach([](int index, const uint8_t* frame, uint32_t length) {
+            ClientPacketSend(index, frame, static_cast<int>(length));
+            return true;
+        });
     }
 }
 

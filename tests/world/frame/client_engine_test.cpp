@@ -1259,3 +1259,73 @@ TEST_F(ClientEngineTest, ASecondServerOnTheSamePortCannotBind)
     EXPECT_TRUE(log.Contains("Bind error - server cannot be launched twice"));
     ::close(holder);
 }
+
+// A pass worker queues frames for users of its slice while the test, as the pass's holder, keeps the world lock
+// and waits: they go out with the holder's own writes when he lets the lock go, byte for byte and in order; what
+// only the holder may do (an enciphered frame, a closing connection) is left to him, and nothing is sent side by
+// side while a test observes the frames.
+TEST_F(ClientEngineTest, FramesAPassWorkerQueuesGoOutWithTheHoldersWrites)
+{
+    StartEngine(2);
+    Client first;
+    Client second;
+    ASSERT_TRUE(first.Connect(port_));
+    ASSERT_EQ(ReadGreeting(first), kFirstUser);
+    ASSERT_TRUE(second.Connect(port_));
+    ASSERT_EQ(ReadGreeting(second), kFirstUser + 1);
+    const uint64_t framesBefore = [] {
+        CsLock lock(WorldLock());
+        return ClientWrites().frames;
+    }();
+
+    const Bytes c3 = {0xC3, 0x05, 0xF1, 0x02, 0x01};
+    Bytes toFirst;
+    Bytes toSecond;
+    ClientSliceSends sends;
+    {
+        CsLock lock(WorldLock());
+        EXPECT_TRUE(ClientSendsInSlices());
+        std::thread worker([&] {
+            for (int i = 0; i < 20; ++i)
+            {
+                const Bytes a = PlainC1(static_cast<uint8_t>(i), Body(30, static_cast<uint8_t>(i)));
+                const Bytes b = PlainC2(static_cast<uint8_t>(i), Body(300, static_cast<uint8_t>(i + 1)));
+                EXPECT_EQ(ClientPacketSendInSlice(kFirstUser, a.data(), static_cast<int>(a.size()), sends),
+                          SliceSend::Done);
+                EXPECT_EQ(ClientPacketSendInSlice(kFirstUser + 1, b.data(), static_cast<int>(b.size()), sends),
+                          SliceSend::Done);
+                toFirst.insert(toFirst.end(), a.begin(), a.end());
+                toSecond.insert(toSecond.end(), b.begin(), b.end());
+            }
+            EXPECT_EQ(ClientPacketSendInSlice(kFirstUser, c3.data(), static_cast<int>(c3.size()), sends),
+                      SliceSend::OnHolder);
+            // A monster has no connection, in a slice as anywhere.
+            EXPECT_EQ(ClientPacketSendInSlice(0, c3.data(), static_cast<int>(c3.size()), sends), SliceSend::Done);
+        });
+        worker.join();
+        EXPECT_EQ(sends.frames, 40u);
+        ClientSliceSendsDone(sends);
+        EXPECT_TRUE(sends.listed.empty());
+        EXPECT_EQ(ClientWrites().frames, framesBefore + 40);
+        EXPECT_TRUE(ClientPacketSend(kFirstUser, c3.data(), static_cast<int>(c3.size())));
+    }
+    EXPECT_EQ(first.Read(toFirst.size()), toFirst);
+    EXPECT_EQ(ReadC3(first, 4), (Bytes{0x05, 0xF1, 0x02, 0x01}));
+    EXPECT_EQ(second.Read(toSecond.size()), toSecond);
+
+    {
+        CsLock lock(WorldLock());
+        CloseClient(kFirstUser + 1);
+        const Bytes frame = PlainC1(0x22, Body(10));
+        std::thread worker([&] {
+            EXPECT_EQ(ClientPacketSendInSlice(kFirstUser + 1, frame.data(), static_cast<int>(frame.size()), sends),
+                      SliceSend::OnHolder)
+                << "a closing connection's line is the holder's to write";
+        });
+        worker.join();
+        ClientSliceSendsDone(sends);
+    }
+    SetClientPacketObserverForTest([](int, const uint8_t*, int) {});
+    EXPECT_FALSE(ClientSendsInSlices());
+    SetClientPacketObserverForTest({});
+}
