@@ -254,9 +254,15 @@ void BeginClose(ClientIoContext* ctx, bool keepObject = false)
     ShutSendWhenDrained(ctx);
 }
 
+// The slot's connection, null for a slot out of range or without one. Under the world lock.
+const ClientIoContext* ConnectionAt(int index)
+{
+    return gObjIndexInRange(index) ? gObj[index].ConnectionContext : nullptr;
+}
+
 bool ClosingAt(int index)
 {
-    const ClientIoContext* ctx = gObjIndexInRange(index) ? gObj[index].ConnectionContext : nullptr;
+    const ClientIoContext* ctx = ConnectionAt(index);
     return ctx != nullptr && ctx->Closing;
 }
 
@@ -1515,9 +1521,7 @@ void ReadAheadClientSend(int index)
 
 void ReadAheadClientConnection(int index)
 {
-    if (!gObjIndexInRange(index))
-        return;
-    const ClientIoContext* ctx = gObj[index].ConnectionContext;
+    const ClientIoContext* ctx = ConnectionAt(index);
     if (ctx == nullptr)
         return;
     __builtin_prefetch(&ctx->Send.SecondBuffer);
@@ -1528,13 +1532,9 @@ void ReadAheadClientConnection(int index)
 
 void ReadAheadClientQueue(int index)
 {
-    if (!gObjIndexInRange(index))
-        return;
-    const ClientIoContext* ctx = gObj[index].ConnectionContext;
-    if (ctx == nullptr)
-        return;
     // A prefetch never faults: a stale end costs a useless load at most.
-    __builtin_prefetch(ctx->SendTail.load(std::memory_order_relaxed), 1);
+    if (const ClientIoContext* ctx = ConnectionAt(index))
+        __builtin_prefetch(ctx->SendTail.load(std::memory_order_relaxed), 1);
 }
 
 void CloseClient(int index)

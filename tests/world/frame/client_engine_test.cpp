@@ -198,6 +198,16 @@ protected:
         ASSERT_TRUE(client.Connect(port_));
         ASSERT_EQ(ReadGreeting(client), kFirstUser);
     }
+
+    // The engine with two user slots, and a client greeted on each in turn.
+    void StartWithTwoClients(Client& first, Client& second)
+    {
+        StartEngine(2);
+        ASSERT_TRUE(first.Connect(port_));
+        ASSERT_EQ(ReadGreeting(first), kFirstUser);
+        ASSERT_TRUE(second.Connect(port_));
+        ASSERT_EQ(ReadGreeting(second), kFirstUser + 1);
+    }
 };
 
 TEST_F(ClientEngineTest, GreetsTheClientWithItsIndexAndTheClientVersion)
@@ -931,13 +941,11 @@ uint64_t WritesOf(int index)
 // read, the neighbour's frames of many reads in a few writes, at most kGatherMs late, every byte in order.
 TEST_F(ClientEngineTest, FramesOtherReadsQueuedAreGatheredIntoFewWrites)
 {
-    StartEngine(2);
     Client reader;
     Client neighbour;
-    ASSERT_TRUE(reader.Connect(port_));
-    ASSERT_EQ(ReadGreeting(reader), kFirstUser);
-    ASSERT_TRUE(neighbour.Connect(port_));
-    ASSERT_EQ(ReadGreeting(neighbour), kFirstUser + 1);
+    StartWithTwoClients(reader, neighbour);
+    if (HasFatalFailure())
+        return;
     RelayListener relay(kFirstUser, kFirstUser + 1);
     const uint64_t before = WritesOf(kFirstUser + 1);
     constexpr int kReads = 20;
@@ -1266,13 +1274,11 @@ TEST_F(ClientEngineTest, ASecondServerOnTheSamePortCannotBind)
 // side while a test observes the frames.
 TEST_F(ClientEngineTest, FramesAPassWorkerQueuesGoOutWithTheHoldersWrites)
 {
-    StartEngine(2);
     Client first;
     Client second;
-    ASSERT_TRUE(first.Connect(port_));
-    ASSERT_EQ(ReadGreeting(first), kFirstUser);
-    ASSERT_TRUE(second.Connect(port_));
-    ASSERT_EQ(ReadGreeting(second), kFirstUser + 1);
+    StartWithTwoClients(first, second);
+    if (HasFatalFailure())
+        return;
     const uint64_t framesBefore = [] {
         CsLock lock(WorldLock());
         return ClientWrites().frames;
