@@ -140,8 +140,8 @@ void ClientSliceSendsDone(ClientSliceSends& sends);
 // A send to a user reads a few cache lines of his object and of his connection and writes the end of its queue,
 // cold when a frame goes to the dozens of users around a walker. A loop over many users names the user
 // kSendReadAheadFar sends ahead to the first, the one kSendReadAheadNear ahead to the second and the one
-// kSendReadAheadQueue ahead to the third, so that those lines load while it sends. Under the
-// world lock; an index out of range or without a connection is passed over.
+// kSendReadAheadQueue ahead to the third, so that those lines load while it sends. Under the world lock, or on a
+// pass worker while its holder waits; an index out of range or without a connection is passed over.
 constexpr int kSendReadAheadFar = 8;
 constexpr int kSendReadAheadNear = 4;
 constexpr int kSendReadAheadQueue = 2;
@@ -159,6 +159,7 @@ template <class IndexAt> void ReadAheadClientSends(int step, int steps, IndexAt 
     if (step + kSendReadAheadQueue < steps)
         ReadAheadClientQueue(indexAt(step + kSendReadAheadQueue));
 }
+
 // Closes a user's connection after what was queued for it went out (at most kCloseDrainMs); the slot is
 // freed when the I/O side notices.
 void CloseClient(int index);
