@@ -337,7 +337,8 @@ int wsPellamCli::RecvData()
     if (!framesLeft_)
     {
         const int room = kBufferSize - recvHeld_;
-        const ssize_t n = ::recv(socket_.load(), recvBuffer_.data() + recvHeld_, static_cast<size_t>(room), MSG_DONTWAIT);
+        const ssize_t n =
+            ::recv(socket_.load(), recvBuffer_.data() + recvHeld_, static_cast<size_t>(room), MSG_DONTWAIT);
         if (n == 0)
         {
             gLog.LogAdd("error-L3 : closed %d - buff:%d(%d) ", errno, recvHeld_, room);

@@ -1496,8 +1496,8 @@ SliceSend ClientPacketSendInSlice(int index, const void* frame, int length, Clie
 {
     if (index < ObjectFirstUserIndex())
         return SliceSend::Done;
-    return QueueFrame(index, static_cast<const uint8_t*>(frame), length, &sends) == Taken::OnHolder ? SliceSend::OnHolder
-                                                                                                      : SliceSend::Done;
+    const Taken taken = QueueFrame(index, static_cast<const uint8_t*>(frame), length, &sends);
+    return taken == Taken::OnHolder ? SliceSend::OnHolder : SliceSend::Done;
 }
 
 void ClientSliceSendsDone(ClientSliceSends& sends)

@@ -580,7 +580,7 @@ void AddGensRecord(ViewportPacket& gens, OBJECT_DATA& player, int influence)
     gens.Add(&r, sizeof(r));
 }
 
-// The frames of the packet pass that a pass worker made, kept for the pass holder to send in the order made.
+// A frame of the packet pass: sent at once, or kept in held for the slice's worker or the pass's holder.
 void Deliver(HeldFrames* held, int index, const uint8_t* frame, size_t length)
 {
     if (held == nullptr)
