@@ -6,7 +6,7 @@ import time
 
 import pytest
 
-from support import enter_world, needs_postgres, on_last_walk, start_world
+from support import enter_world, needs_postgres, start_world
 from test_drops import strike_a_hound_until, valdor_alone_seeded
 
 HOUND = 2
@@ -81,7 +81,7 @@ def test_a_hound_with_a_bag_leaves_the_bags_items_where_its_killer_sees_them(wor
     player, _ = enter_world(world, "test1", "Aldric", 0)
     with player:
         # Struck until it dies: its bag rolls its three stacks, and no zen besides.
-        _, told = strike_a_hound_until(player, terrain, lambda messages: [m for m in messages if m["name"] == "death"],
+        strike_a_hound_until(player, terrain, lambda messages: [m for m in messages if m["name"] == "death"],
                                        1)
         assert valdor.wait_for("[MonsterItemBag] Item:(Small Healing Draught)7169 Level:0 Durability:3",
                                times=BAG_ITEMS), valdor.output()
@@ -98,5 +98,6 @@ def test_a_hound_with_a_bag_leaves_the_bags_items_where_its_killer_sees_them(wor
         for record in found[:BAG_ITEMS]:
             assert record["item"] == POTION_FORM, record
             assert record["new"], record
-            # The bag scatters its items up to 3 cells around the hound's cell, wherever its walk took it.
-            assert told and on_last_walk((record["x"], record["y"]), told, slack=6), (record, told)
+            # The bag scatters its items up to 3 cells around its killer (he stands on the hound's map), not around
+            # the hound, which may have roamed further off while struck.
+            assert abs(record["x"] - player.x) <= 3 and abs(record["y"] - player.y) <= 3, (record, player.x, player.y)
