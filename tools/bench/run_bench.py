@@ -468,7 +468,8 @@ def longest_in_phase(valdor, pattern, start, end):
 
 
 def longest_pass(valdor, start, end):
-    """The longest per-second pass of the minutes that lie inside [start, end], from the [Perf] lines."""
+    """The longest per-second pass of the minutes that lie inside [start, end], from the [Perf] lines: the time it
+    held the world lock, in one hold or in several."""
     return longest_in_phase(valdor, r"\[Perf\] .* pass max (\d+) ms avg \d+ ms", start, end)
 
 
@@ -807,18 +808,19 @@ class Bench:
         s = self.players(a.walkers, 10, a.walk, "walk")
         r = s["result"]
         all_answered = r["walks"] > 0 and r["walks_answered"] >= r["walks"]
-        # The pass and the hold are logged once a minute: a shorter phase cannot say whether they held.
-        timed = s["longest"] is not None and s["hold"] is not None
+        # The hold is logged once a minute: a shorter phase cannot say whether it held. A pass is judged by its
+        # holds: the per-second pass gives the lock away now and then, so its time is not one hold.
+        timed = s["hold"] is not None
         ok = r["chat_p99_ms"] < 100 and all_answered and r["chats_answered"] > 0
         if timed:
-            ok = ok and s["longest"] < 50 and s["hold"] < 50
+            ok = ok and s["hold"] < 50
         verdict = "met" if ok and timed else "NOT met" if not ok else \
-            "not judged: no full minute in the phase for the pass and the hold (walk longer than two minutes)"
+            "not judged: no full minute in the phase for the hold (walk longer than two minutes)"
         self.row(f"{s['entered']:.0f} players walking: chat round trip p50 / p99",
                  f"{r['chat_p50_ms']:.1f} / {r['chat_p99_ms']:.1f} ms (max {r['chat_max_ms']:.0f})",
                  f"walks answered {r['walks_answered']:.0f} of {r['walks']:.0f}, chat lines {r['chats_answered']:.0f}"
                  f" of {r['chats']:.0f}, CPU {s['cores']:.2f} cores, {s['waited']}, longest pass {s['per_pass']}",
-                 f"target p99 < 100 ms, every walk answered, longest pass and world-lock hold < 50 ms: {verdict}; "
+                 f"target p99 < 100 ms, every walk answered, longest world-lock hold < 50 ms: {verdict}; "
                  f"{client_verdict(s['own'], r['chat_p99_ms'])}", s["load"])
         self.mass_logout(s)
 

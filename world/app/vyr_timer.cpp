@@ -54,6 +54,7 @@
 #include "world/base/client_write_figures.h"
 #include "world/base/language_system.h"
 #include "world/base/pass_timing.h"
+#include "world/base/pass_turns.h"
 #include "world/base/settings/connect_member.h"
 #include "world/base/world_lock.h"
 #include "world/items/period_item.h"
@@ -79,6 +80,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
 constexpr uint32_t kTimerThread = TIMER_FLAG_IN_TIMER_THREAD | TIMER_FLAG_POOL_LIMIT_1; // 0x10020
 constexpr uint32_t kOnce = TIMER_FLAG_ONLY_ONCE | TIMER_FLAG_POOL_LIMIT_1;               // 0x10008
@@ -113,11 +115,20 @@ namespace
 alignas(CVyrTimer) unsigned char g_timerStorage[sizeof(CVyrTimer)];
 
 // First of the exit steps (registered after every static object was built): no timer work may run
-// while the statics are destroyed. Work under way is waited for through the world lock.
+// while the statics are destroyed. Work under way is waited for through the world lock, and a pass that gave it
+// away for a turn until it ended (it takes no more turns once the flag is up).
 void StopTimersAtExit()
 {
     gVyrTimer.StopFlag = 1;
-    CsLock world(WorldLock());
+    for (;;)
+    {
+        {
+            CsLock world(WorldLock());
+            if (!PassTurns::AnyUnderWay())
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 }
 
@@ -357,6 +368,7 @@ void CVyrTimer::RunQueueA(int id)
     case 1002:
     {
         PassTimer timed(SecondPassTiming());
+        PassTurns turns(StopFlag);
         ShutdownCountdownTick({
             [](const char* text) { GCNoticeSendAll(text); },
             [] { gObjCloseAllConnections(); },
@@ -367,7 +379,8 @@ void CVyrTimer::RunQueueA(int id)
         for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
             if (gObj[i].Connected >= PLAYER_LOGGED)
                 g_PlayTimeEvent.Tick(i);
-        gObjSecondProc();
+        gObjSecondProc(&turns);
+        timed.NotHeld(turns.Away());
         gObjReleaseIdleUserStorage();
         gConMember.PeriodicReload();
         if (g_GensSystem.AbusingResetTime >= 1)

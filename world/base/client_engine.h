@@ -160,6 +160,10 @@ template <class IndexAt> void ReadAheadClientSends(int step, int steps, IndexAt 
         ReadAheadClientQueue(indexAt(step + kSendReadAheadQueue));
 }
 
+// Without the world lock, by a thread that takes it again and again: waits until the receives that wait for the
+// lock had it, for at most a close's hold or so.
+void LetWaitingReceivesIn();
+
 // Closes a user's connection after what was queued for it went out (at most kCloseDrainMs); the slot is
 // freed when the I/O side notices.
 void CloseClient(int index);

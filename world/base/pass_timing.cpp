@@ -27,7 +27,7 @@ void PassTiming::Add(uint64_t micros, uint32_t now)
 
 PassTimer::~PassTimer()
 {
-    const auto spent = std::chrono::steady_clock::now() - start_;
+    const auto spent = std::chrono::steady_clock::now() - start_ - away_;
     timing_.Add(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(spent).count()),
                 GetTickCount());
 }

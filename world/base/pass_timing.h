@@ -1,7 +1,8 @@
 #pragma once
 // How long the once-a-second passes hold the world lock: each pass is timed, and once a minute the longest
 // and the mean pass of that minute are logged ("[Perf] second pass max %u ms avg %u ms"), so a server that
-// cannot keep its seconds shows it in the log. The passes run under the world lock, one at a time.
+// cannot keep its seconds shows it in the log. The passes run under the world lock, one at a time; a pass that
+// gives the lock away now and then counts only its holds.
 #include <chrono>
 #include <cstdint>
 
@@ -35,9 +36,13 @@ public:
     PassTimer(const PassTimer&) = delete;
     PassTimer& operator=(const PassTimer&) = delete;
 
+    // Time of the scope the pass stood without the lock (its turns): not counted.
+    void NotHeld(std::chrono::steady_clock::duration away) { away_ = away; }
+
 private:
     PassTiming& timing_;
     std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::duration away_{};
 };
 
 // The per-second pass (timer 1002) and the state tick with the viewport (timer 1012).

@@ -1193,6 +1193,11 @@ Dispatched DispatchReceived(const ReceivedBatch& batch, int index, const ReadCou
 }
 } // namespace
 
+void LetWaitingReceivesIn()
+{
+    ReceiveLock::LetWaitersIn();
+}
+
 bool IocpServerStart(uint16_t port)
 {
     std::lock_guard<std::mutex> life(gEngineLifeLock);

@@ -9,6 +9,7 @@
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
+#include "world/base/pass_turns.h"
 #include "world/wire/client/notice.h"
 #include "world/wire/links/pellam_requests.h"
 #include "world/objects/quest_npc_teleport.h"
@@ -346,7 +347,7 @@ std::optional<SecondPassed> gObjTimeLimitMonsterSecond(OBJECT_DATA& o, int i, ui
     return std::nullopt;
 }
 
-void gObjSecondProc()
+void gObjSecondProc(PassTurns* turns)
 {
     if (!gCharSaveLog)
         gCharSaveLog = std::make_unique<CNamedLogFile>("CHAR_SAVE_LOG", gConfigread.CharSaveLogPath,
@@ -356,6 +357,9 @@ void gObjSecondProc()
     const int count = ObjectTableCount();
     for (int i = 0; i < count; ++i)
     {
+        // A stop begun in a turn ends the pass, as it would not have begun it.
+        if (turns != nullptr && turns->Offer() && gServerClosing.load() == 1)
+            break;
         OBJECT_DATA& o = gObj[i];
         if (o.m_Index < 0 || o.m_Index >= count)
         {

@@ -33,7 +33,10 @@ constexpr uint8_t KILLER_TYPE_DUEL = 3;
 
 void gObjStateSetCreate(int index);
 void gObjStateSetProcess();
-void gObjSecondProc();
+// Timer 1002's pass over the object table; with turns, it gives the world lock away now and then between two
+// objects' steps.
+class PassTurns;
+void gObjSecondProc(PassTurns* turns = nullptr);
 
 // Timer 1012: the state step, the three viewport passes and the state pass, each over the whole table.
 void gObjStateTimerPass();

@@ -6,10 +6,13 @@
 #include "platform/ticks.h"
 #include "world/base/client_write_figures.h"
 #include "world/base/engine_moments.h"
+#include "world/base/pass_turns.h"
 #include "world/economy/custom_attack.h"
 #include "world/base/stream_packet_engine.h"
 #include "world/data/user_data.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -1146,6 +1149,57 @@ TEST_F(ClientEngineTest, AReadAfterAMassCloseIsAnsweredBeforeTheClosesAreDone)
     EXPECT_LT(answeredMs, kClosers * kLogOutMs / 2) << "the read waited for the closes queued before it";
     for (int i = 0; i < kClosers; ++i)
         EXPECT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser + i) == PLAYER_EMPTY; })) << "closer " << i;
+}
+
+// A long pass under the world lock that takes turns lets a read waiting for the lock in before it ends, and its
+// answer out; once stop is raised it takes no turn, and the read waits for the end of the pass.
+TEST_F(ClientEngineTest, AReadWaitsForAPassThatTakesTurnsOnlyUntilItsNextTurn)
+{
+    Client reader;
+    StartWithOneClient(reader);
+    if (HasFatalFailure())
+        return;
+    RelayListener relay(kFirstUser, kFirstUser);
+    constexpr auto kPass = std::chrono::milliseconds(600);
+    for (const int stop : {0, 1})
+    {
+        SCOPED_TRACE("stop " + std::to_string(stop));
+        const std::atomic<int32_t> stopFlag{stop};
+        std::atomic<bool> holding{false};
+        std::atomic<bool> passOver{false};
+        int turnsTaken = 0;
+        std::thread pass([&] {
+            CsLock lock(WorldLock());
+            PassTurns turns(stopFlag);
+            EXPECT_TRUE(PassTurns::AnyUnderWay());
+            holding = true;
+            const auto end = std::chrono::steady_clock::now() + kPass;
+            while (std::chrono::steady_clock::now() < end)
+                turnsTaken += turns.Offer() ? 1 : 0;
+            EXPECT_TRUE(WorldLock().LooksHeld()) << "the pass ends holding the lock it began with";
+            passOver = true;
+        });
+        while (!holding)
+            std::this_thread::yield();
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_TRUE(reader.Send(RelayFrame(stop)));
+        ASSERT_EQ(reader.Read(RelayedFrame(stop).size() + 4), Concat({RelayedFrame(stop), PlainC1(0x43, {uint8_t(stop)})}));
+        const bool answeredInThePass = !passOver;
+        const auto waited = std::chrono::steady_clock::now() - sent;
+        pass.join();
+        if (stop == 0)
+        {
+            EXPECT_TRUE(answeredInThePass);
+            EXPECT_LT(waited, kPass / 2);
+            EXPECT_GT(turnsTaken, 10);
+        }
+        else
+        {
+            EXPECT_FALSE(answeredInThePass);
+            EXPECT_EQ(turnsTaken, 0);
+        }
+        EXPECT_FALSE(PassTurns::AnyUnderWay());
+    }
 }
 
 TEST_F(ClientEngineTest, AFullSecondBufferClosesTheConnection)
