@@ -1183,7 +1183,8 @@ TEST_F(ClientEngineTest, AReadWaitsForAPassThatTakesTurnsOnlyUntilItsNextTurn)
             std::this_thread::yield();
         const auto sent = std::chrono::steady_clock::now();
         ASSERT_TRUE(reader.Send(RelayFrame(stop)));
-        ASSERT_EQ(reader.Read(RelayedFrame(stop).size() + 4), Concat({RelayedFrame(stop), PlainC1(0x43, {uint8_t(stop)})}));
+        ASSERT_EQ(reader.Read(RelayedFrame(stop).size() + 4),
+                  Concat({RelayedFrame(stop), PlainC1(0x43, {static_cast<uint8_t>(stop)})}));
         const bool answeredInThePass = !passOver;
         const auto waited = std::chrono::steady_clock::now() - sent;
         pass.join();
