@@ -47,7 +47,8 @@ WORK = ROOT / "var" / "bench"
 PASSWORD = "bench123"
 ACCOUNT_PREFIX, NAME_PREFIX = "bench", "bn"  # bench00001 / bn00001
 TOWN = (110, 96, 171, 157)  # the start town's safe zone on map 0
-FIELD = (160, 2)  # the north-west corner of open ground on map 0, outside the town, 48 cells square
+FIELD = (160, 2)  # the north-west corner of open ground on map 0, outside the town
+FIELD_BLOCKS = (31, 16)  # its blocks of 3 x 3 cells: 93 cells wide, 48 high
 DUMMY_CLASS = 193  # the bench's own monster class: it never acts, roams nowhere and does not die in a phase
 BLOCKED = 0x04 | 0x08
 SEPARATED = 1.25  # the unlocked echo at least this much faster than the locked one: the pump drives the lock
@@ -310,13 +311,21 @@ ANALYZE vyronline.character;
 """)
 
 
-def fight_layout(count):
+def fight_layout(count, terrain):
     """Monsters on a 3-cell grid over the open field, each with up to eight fighters on the cells around it:
-    ([(x, y) of each monster], [(x, y) of each fighter])."""
-    blocks = -(-count // 8)
-    if blocks > 16 * 16:
-        raise SystemExit(f"[bench] the field holds 2048 fighters, not {count}")
-    monsters = [(FIELD[0] + 1 + 3 * (k % 16), FIELD[1] + 1 + 3 * (k // 16)) for k in range(blocks)]
+    ([(x, y) of each monster], [(x, y) of each fighter]). The field's west square of 16 x 16 blocks fills first,
+    then its east part; a block with a cell no character may stand on is passed over."""
+    def block_open(bx, by):
+        left, top = FIELD[0] + 3 * bx, FIELD[1] + 3 * by
+        return all(not terrain[3 + y * 256 + x] & BLOCKED for y in range(top, top + 3) for x in range(left, left + 3))
+
+    wide, high = FIELD_BLOCKS
+    order = ([(bx, by) for by in range(high) for bx in range(16)] +
+             [(bx, by) for by in range(high) for bx in range(16, wide)])
+    blocks = [b for b in order if block_open(*b)]
+    if 8 * len(blocks) < count:
+        raise SystemExit(f"[bench] the field holds {8 * len(blocks)} fighters, not {count}")
+    monsters = [(FIELD[0] + 1 + 3 * bx, FIELD[1] + 1 + 3 * by) for bx, by in blocks[:-(-count // 8)]]
     around = [(dx, dy) for dy in (-1, 0, 1) for dx in (-1, 0, 1) if dx or dy]
     fighters = [(mx + dx, my + dy) for mx, my in monsters for dx, dy in around][:count]
     return monsters, fighters
@@ -576,12 +585,12 @@ class Bench:
         self.version = (parts[0][:1] + parts[1][:2] + parts[2][:2] + "00000")[:5]
         self.serial = re.search(r'Serial="([^"]*)"', (run / "Data" / "MapServerInfo.xml").read_text()).group(1)
 
-        terrain = (run / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()
+        terrain = self.terrain = (run / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()
         self.characters = max(a.players, a.walkers, a.fighters, a.saves)
         log(f"creating {self.characters} accounts and characters")
         create_characters(self.db, self.characters, open_cells(terrain, a.area))
         if "fight" in self.steps:
-            add_fight_monsters(run / "Data", fight_layout(a.fighters)[0])
+            add_fight_monsters(run / "Data", fight_layout(a.fighters, terrain)[0])
 
         self.kestrin = self.start("Kestrin", [str(SERVERS / "Kestrin"), "--workdir", str(run / "Kestrin"),
                                               "--headless"])
@@ -856,7 +865,7 @@ class Bench:
         count = max(a.walkers, a.fighters)
         log(f"fight: {count} players, {a.fighters} of them striking a monster once a second and the others walking "
             f"and chatting, for {a.fight} s; load {uptime()}")
-        place_characters(self.db, fight_layout(a.fighters)[1])
+        place_characters(self.db, fight_layout(a.fighters, self.terrain)[1])
         s = self.players(count, 10, 0, "fight", phase="fight", seconds=a.fight,
                          extra=["--fight", str(a.fight), "--fight-class", str(DUMMY_CLASS), "--fighters",
                                 str(a.fighters)])
@@ -972,7 +981,7 @@ def parser():
     ap.add_argument("--players", type=int, default=5000, help="players standing (default 5000)")
     ap.add_argument("--walkers", type=int, default=5000, help="players walking and chatting (default 5000)")
     ap.add_argument("--fighters", type=int, default=2000,
-                    help="players striking a monster each (default 2000, at most 2048)")
+                    help="players striking a monster each (default 2000, at most 3944)")
     ap.add_argument("--stand", type=float, default=130, help="seconds of standing (default 130: one whole minute)")
     ap.add_argument("--walk", type=float, default=130, help="seconds of walking (default 130)")
     ap.add_argument("--fight", type=float, default=130, help="seconds of fighting (default 130)")

@@ -11,9 +11,14 @@ namespace pass_workers
 {
 namespace
 {
-// Three helpers besides the pass holder: the state pass at 10,000 players then takes a quarter of its time under
-// the lock, and the pool leaves the other cores to the client engine.
-constexpr int kPoolThreads = 3;
+// Helpers besides the pass holder: one for every second core, at most seven. While a pass holds the world lock the
+// client engine's reads wait for it, so the pass may have half the machine; the other half stays with the engine's
+// writes and the other programs. Seven make the state pass at 10,000 players an eighth of its time on one thread.
+int PoolThreads()
+{
+    static const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 7);
+    return threads;
+}
 // Slices are taken one at a time by whichever thread is free: with several a thread, one whose core was taken by
 // another program holds up the pass by a small slice only, the others taking the rest.
 constexpr int kSlicesPerThread = 4;
@@ -23,7 +28,7 @@ class Pool
 public:
     Pool()
     {
-        for (int i = 0; i < kPoolThreads; ++i)
+        for (int i = 0; i < PoolThreads(); ++i)
             std::thread([this] { Serve(); }).detach();
     }
 
@@ -113,7 +118,7 @@ std::atomic<int> gSlicesForTest{0};
 int Slices()
 {
     const int forTest = gSlicesForTest.load();
-    return forTest > 0 ? forTest : (kPoolThreads + 1) * kSlicesPerThread;
+    return forTest > 0 ? forTest : (PoolThreads() + 1) * kSlicesPerThread;
 }
 
 void ForEachSlice(int count, const std::function<void(int slice, int first, int last)>& work)
