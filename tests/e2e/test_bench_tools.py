@@ -34,6 +34,19 @@ def test_the_state_tick_prints_its_cpu_time():
     assert re.search(r"^RESULT state-tick .*cpu_avg_ms=[0-9.]+ cpu_max_ms=[0-9.]+", run.stdout, re.M), run.stdout
 
 
+def test_the_fight_field_passes_over_blocks_no_character_may_stand_on():
+    terrain = bytearray(3 + 256 * 256)
+    left, top = run_bench.FIELD
+    terrain[3 + (top + 1) * 256 + left + 4] = run_bench.BLOCKED  # one cell of the second block
+    monsters, fighters = run_bench.fight_layout(20, bytes(terrain))
+    assert monsters == [(left + 1, top + 1), (left + 7, top + 1), (left + 10, top + 1)]
+    assert len(fighters) == 20 and len(set(fighters)) == 20
+    assert not set(fighters) & set(monsters)
+    wide, high = run_bench.FIELD_BLOCKS
+    with pytest.raises(SystemExit, match=f"holds {8 * (wide * high - 1)} fighters"):
+        run_bench.fight_layout(8 * wide * high, bytes(terrain))
+
+
 # Each row of the report: the figure, then its baseline, its target and verdict, and the load of its step.
 ROW = re.compile(r"^  (\S.*?)  +(\S.*)\n +baseline: (.+)\n +(.+)\n +load at the step's start: [0-9.]+ [0-9.]+ [0-9.]+$",
                  re.M)

@@ -13,7 +13,8 @@ namespace
 {
 // Helpers besides the pass holder: one for every second core, at most seven. While a pass holds the world lock the
 // client engine's reads wait for it, so the pass may have half the machine; the other half stays with the engine's
-// writes and the other programs. Seven make the state pass at 10,000 players an eighth of its time on one thread.
+// writes and the other programs. With seven the state pass at 10,000 players holds the lock half as long as with
+// three.
 int PoolThreads()
 {
     static const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 7);
