@@ -1,6 +1,6 @@
 """The chaos machine at the sample alchemist: a player puts items from his bag in the combination box and runs a
 chaos weapon, a first-level wing and two item level combinations (the +10 step succeeds at its rate of 100, the
-+11 step fails at its rate of 0); and a dozen +10 steps at a rate of 50 succeed about half the time, each
++11 step fails at its rate of 0); and sixteen +10 steps at a rate of 50 succeed about half the time, each
 success a raised ring in the box, each failure an empty box. Each answer is checked byte for byte; zen leaves
 the character only when a combination runs, never on a refusal. Kestrin on a database of its own and Valdor on a
 copy of the sample data, on free loopback ports, with a fixed random seed. Needs the PostgreSQL server of
@@ -191,7 +191,7 @@ def combine_weapon_wing_and_levels(world):
 
 
 RING = 13 * 512 + 8          # Ring of Frost, durability 50: 64 at +9, 67 at +10
-RUNS = 12                    # each run: a +9 ring, a chaos, a bless and a soul jewel (rows 0-5 of the bag)
+RUNS = 16                    # each run: a +9 ring, a chaos, a bless and a soul jewel (the whole bag)
 HALF_RATE = 50
 
 
@@ -243,7 +243,8 @@ def many_plus_ten_steps(world):
                 emptied = player.expect("box_list", where=lambda m: m["kind"] == 3 and m["count"] == 0,
                                         timeout=10.0)
                 assert emptied["frame"] == bytes([0xC2, 0x00, 0x06, 0x31, 0x03, 0x00]), emptied
-    # A fair coin gives 2 to 10 heads of 12 in more than 99 cases of 100; the fixed seed repeats the run.
+    # The timers draw from the same sequence, so the fixed seed does not repeat the run: a fair coin gives 2 to 14
+    # heads of 16 in 9,995 cases of 10,000.
     assert 2 <= successes <= RUNS - 2, successes
     # A log line can reach the output reader after the answers sent after it: wait for the counts, then
     # check that no more came.
