@@ -274,13 +274,18 @@ class Database:
         return None
 
 
+def blocked(terrain, x, y):
+    """Whether no character may stand on the cell (the terrain file's 3-byte head, then a byte a cell)."""
+    return terrain[3 + y * 256 + x] & BLOCKED
+
+
 def open_cells(terrain, area):
     """Cells of the area (left, top, right, bottom) where a character may stand and step east and back."""
     left, top, right, bottom = area
     cells = []
     for y in range(top, bottom + 1):
         for x in range(left, right):
-            if not (terrain[3 + y * 256 + x] & BLOCKED) and not (terrain[3 + y * 256 + x + 1] & BLOCKED):
+            if not blocked(terrain, x, y) and not blocked(terrain, x + 1, y):
                 cells.append((x, y))
     if not cells:
         raise SystemExit(f"[bench] no open cell in {area}")
@@ -317,7 +322,7 @@ def fight_layout(count, terrain):
     then its east part; a block with a cell no character may stand on is passed over."""
     def block_open(bx, by):
         left, top = FIELD[0] + 3 * bx, FIELD[1] + 3 * by
-        return all(not terrain[3 + y * 256 + x] & BLOCKED for y in range(top, top + 3) for x in range(left, left + 3))
+        return not any(blocked(terrain, x, y) for y in range(top, top + 3) for x in range(left, left + 3))
 
     wide, high = FIELD_BLOCKS
     order = ([(bx, by) for by in range(high) for bx in range(16)] +
@@ -585,12 +590,13 @@ class Bench:
         self.version = (parts[0][:1] + parts[1][:2] + parts[2][:2] + "00000")[:5]
         self.serial = re.search(r'Serial="([^"]*)"', (run / "Data" / "MapServerInfo.xml").read_text()).group(1)
 
-        terrain = self.terrain = (run / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()
+        terrain = (run / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()
         self.characters = max(a.players, a.walkers, a.fighters, a.saves)
         log(f"creating {self.characters} accounts and characters")
         create_characters(self.db, self.characters, open_cells(terrain, a.area))
         if "fight" in self.steps:
-            add_fight_monsters(run / "Data", fight_layout(a.fighters, terrain)[0])
+            self.fight_field = fight_layout(a.fighters, terrain)
+            add_fight_monsters(run / "Data", self.fight_field[0])
 
         self.kestrin = self.start("Kestrin", [str(SERVERS / "Kestrin"), "--workdir", str(run / "Kestrin"),
                                               "--headless"])
@@ -865,7 +871,7 @@ class Bench:
         count = max(a.walkers, a.fighters)
         log(f"fight: {count} players, {a.fighters} of them striking a monster once a second and the others walking "
             f"and chatting, for {a.fight} s; load {uptime()}")
-        place_characters(self.db, fight_layout(a.fighters, self.terrain)[1])
+        place_characters(self.db, self.fight_field[1])
         s = self.players(count, 10, 0, "fight", phase="fight", seconds=a.fight,
                          extra=["--fight", str(a.fight), "--fight-class", str(DUMMY_CLASS), "--fighters",
                                 str(a.fighters)])
