@@ -1,5 +1,8 @@
 #include "common/hex_text.h"
 
+#include <array>
+#include <cstring>
+
 namespace
 {
 int HexValue(char c)
@@ -16,15 +19,29 @@ int HexValue(char c)
 
 std::string ToHex(const uint8_t* bytes, size_t n)
 {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
-    out.reserve(n * 2);
-    for (size_t i = 0; i < n; ++i)
-    {
-        out.push_back(kHex[bytes[i] >> 4]);
-        out.push_back(kHex[bytes[i] & 15]);
-    }
+    AppendHex(out, bytes, n);
     return out;
+}
+
+void AppendHex(std::string& out, const uint8_t* bytes, size_t n)
+{
+    // Two digits a byte from one table: blobs of several kilobytes go through here for every save.
+    static constexpr auto kPairs = [] {
+        constexpr char kHex[] = "0123456789abcdef";
+        std::array<char, 512> pairs{};
+        for (size_t b = 0; b < 256; ++b)
+        {
+            pairs[2 * b] = kHex[b >> 4];
+            pairs[2 * b + 1] = kHex[b & 15];
+        }
+        return pairs;
+    }();
+    const size_t start = out.size();
+    out.resize(start + 2 * n);
+    char* to = out.data() + start;
+    for (size_t i = 0; i < n; ++i)
+        std::memcpy(to + 2 * i, &kPairs[2 * size_t{bytes[i]}], 2);
 }
 
 bool FromHex(std::string_view text, std::vector<uint8_t>& out)

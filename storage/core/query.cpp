@@ -1,5 +1,6 @@
 #include "storage/core/query.h"
 
+#include "common/hex_text.h"
 #include "common/log.h"
 #include "common/named_log_file.h"
 #include "platform/format.h"
@@ -424,11 +425,27 @@ void CQuery::ConvertSql(std::string& sql)
 
 void CQuery::ConvertParams(std::vector<SqlParam>& params)
 {
-    if (!ConvertsTexts())
-        return;
+    const bool texts = ConvertsTexts();
+    // Bytes go to PostgreSQL as its hex text: the driver walks a binary value byte by byte on every execution,
+    // which for a save's 8 KB of blobs cost more than the text twice as long.
+    const bool bytesAsHex = serverSettings_.dialect == SqlDialect::PostgreSql;
     for (SqlParam& p : params)
-        if (!p.binary && p.number == SqlParam::Number::None)
-            p.bytes = Cp1252ToUtf8(p.bytes);
+    {
+        if (p.number != SqlParam::Number::None || p.outBuffer)
+            continue;
+        if (!p.binary)
+        {
+            if (texts)
+                p.bytes = Cp1252ToUtf8(p.bytes);
+        }
+        else if (bytesAsHex)
+        {
+            std::string hex = "\\x";
+            AppendHex(hex, reinterpret_cast<const uint8_t*>(p.bytes.data()), p.bytes.size());
+            p.bytes = std::move(hex);
+            p.binary = false;
+        }
+    }
 }
 
 void CQuery::ConvertFetchedRow()

@@ -247,7 +247,8 @@ private:
     void LogLine(uint32_t colour, const std::string& line, bool screenOnly = false) const;
     // The server's text of a statement run prepared, in the server's encoding: worked out once.
     const std::string& TranslatedOnce(const std::string& sql);
-    // With code page 1252: the statement's text, or the texts bound to its marks, converted.
+    // With code page 1252: the statement's text, or the texts bound to its marks, converted; the marks' bytes
+    // become PostgreSQL's hex text.
     static void ConvertSql(std::string& sql);
     static void ConvertParams(std::vector<SqlParam>& params);
 

@@ -1,3 +1,4 @@
+#include "common/hex_text.h"
 #include "common/named_log_file.h"
 #include "platform/path.h"
 #include "storage/core/query.h"
@@ -198,6 +199,25 @@ TEST_F(QueryFixture, BoundTextAndBinaryValuesFillTheMarksOfTheNextStatement)
     EXPECT_EQ(query.GetInt("Num"), 5);
     query.Close();
     EXPECT_EQ(db->Psql("SELECT encode(Data, 'hex') FROM vyronline.QueryTest"), "000102");
+}
+
+TEST_F(QueryFixture, EveryByteValueIsStoredAsBoundPreparedOrNot)
+{
+    // Bytes travel as the server's hex text: each of the 256 values lands as bound, by the prepared statement and
+    // by the direct one, and a prepared statement run again with other bytes stores those.
+    std::vector<uint8_t> descending(256);
+    for (size_t i = 0; i < descending.size(); ++i)
+        descending[i] = static_cast<uint8_t>(255 - i);
+    for (bool prepared : {false, true})
+        for (const std::vector<uint8_t>& bytes : {descending, Pattern(300)})
+        {
+            query.BindBinary(1, bytes.data(), bytes.size());
+            ASSERT_EQ(query.ExecArgs("INSERT INTO QueryTest (Name, Data) VALUES ('bytes', ?)", {}, prepared), 1);
+            EXPECT_EQ(db->Psql("SELECT encode(Data, 'hex') FROM vyronline.QueryTest"),
+                      ToHex(bytes.data(), bytes.size()))
+                << prepared;
+            ASSERT_EQ(query.ExecQuery("DELETE FROM QueryTest"), 1);
+        }
 }
 
 TEST_F(QueryFixture, EachDatabaseNameWorksInItsOwnSchema)
