@@ -8,7 +8,7 @@
 
 // Lower-case digits, two per byte.
 std::string ToHex(const uint8_t* bytes, size_t n);
-// The same digits added to the end of out (its space kept from call to call).
+// The same digits added to the end of out.
 void AppendHex(std::string& out, const uint8_t* bytes, size_t n);
 // Either case; false for an odd length or a character that is no hex digit.
 bool FromHex(std::string_view text, std::vector<uint8_t>& out);
