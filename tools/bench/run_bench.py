@@ -49,6 +49,7 @@ ACCOUNT_PREFIX, NAME_PREFIX = "bench", "bn"  # bench00001 / bn00001
 TOWN = (110, 96, 171, 157)  # the start town's safe zone on map 0
 FIELD = (160, 2)  # the north-west corner of open ground on map 0, outside the town
 FIELD_BLOCKS = (31, 16)  # its blocks of 3 x 3 cells: 93 cells wide, 48 high
+WEST_BLOCKS = 16  # the field's west square, filled first: the first 2,048 fighters stand there
 DUMMY_CLASS = 193  # the bench's own monster class: it never acts, roams nowhere and does not die in a phase
 BLOCKED = 0x04 | 0x08
 SEPARATED = 1.25  # the unlocked echo at least this much faster than the locked one: the pump drives the lock
@@ -318,15 +319,15 @@ ANALYZE vyronline.character;
 
 def fight_layout(count, terrain):
     """Monsters on a 3-cell grid over the open field, each with up to eight fighters on the cells around it:
-    ([(x, y) of each monster], [(x, y) of each fighter]). The field's west square of 16 x 16 blocks fills first,
+    ([(x, y) of each monster], [(x, y) of each fighter]). The field's west square (WEST_BLOCKS wide) fills first,
     then its east part; a block with a cell no character may stand on is passed over."""
     def block_open(bx, by):
         left, top = FIELD[0] + 3 * bx, FIELD[1] + 3 * by
         return not any(blocked(terrain, x, y) for y in range(top, top + 3) for x in range(left, left + 3))
 
     wide, high = FIELD_BLOCKS
-    order = ([(bx, by) for by in range(high) for bx in range(16)] +
-             [(bx, by) for by in range(high) for bx in range(16, wide)])
+    order = ([(bx, by) for by in range(high) for bx in range(WEST_BLOCKS)] +
+             [(bx, by) for by in range(high) for bx in range(WEST_BLOCKS, wide)])
     blocks = [b for b in order if block_open(*b)]
     if 8 * len(blocks) < count:
         raise SystemExit(f"[bench] the field holds {8 * len(blocks)} fighters, not {count}")
