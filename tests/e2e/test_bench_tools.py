@@ -72,6 +72,8 @@ def test_the_benchmark_runs_every_step_and_prints_each_figure_with_its_baseline_
                    "saves straight to Kestrin", "log-ins at once", "mass log-out"):
         assert any(figure in r for r in rows), f"{figure!r} not in the report:\n{report}"
     assert "of pgbench running the statement Kestrin runs (target 0.9x)" in report, report
+    assert re.search(r"the ODBC driver alone running the statement \(bench_odbc_save\) [0-9,]+ a second, [0-9]+ us of "
+                     r"CPU a save, [0-9.]+x of pgbench \(rounds [0-9.]+x, [0-9.]+x, [0-9.]+x\)", report), report
     assert re.search(r"the median of 3 rounds: [0-9.]+x, [0-9.]+x, [0-9.]+x\)", report), report
     assert_the_baseline_sets_what_kestrin_saves(bench_work)
     assert "MAX BUFFER OVER\" lines from the close on 0" in report, report
@@ -105,6 +107,13 @@ def assert_the_baseline_sets_what_kestrin_saves(bench_work):
     assert saves, "no save in Kestrin's statement log"
     baseline = " ".join(run_bench.one_statement_save_script(20).split())
     assert set_columns(baseline) == set_columns(saves[-1]), (baseline, saves[-1])
+    # The driver's baseline runs the same statement, each value bound as Kestrin binds it: the reals are the
+    # values Kestrin writes with a decimal point.
+    statement, *marks = run_bench.odbc_save_statement().splitlines()
+    assert set_columns(statement) == set_columns(saves[-1]) and statement.count("?") == len(marks), statement
+    values = saves[-1][saves[-1].index(" SET ") + 5:saves[-1].index(" WHERE ")].split(", ")
+    reals = {v.split("=")[0] for v in values if re.fullmatch(r"\w+=-?[0-9]+\.[0-9]+", v)}
+    assert reals == run_bench.REAL_COLUMNS, values
 
 
 class StallingWorld:

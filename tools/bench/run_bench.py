@@ -418,6 +418,20 @@ UPDATE vyronline.character SET {values},
 """
 
 
+REAL_COLUMNS = {"Life", "MaxLife", "Mana", "MaxMana"}  # bound as doubles by the storage server
+
+
+def odbc_save_statement():
+    """The statement file of bench_odbc_save: the one-statement save with a mark for each value, then each mark's
+    value as the storage server binds it."""
+    marks = [f"{'real' if column in REAL_COLUMNS else 'int'} {value}" if value else "text "
+             for column, value in save_columns()]
+    marks[[column for column, _ in save_columns()].index("Money")] = "money"
+    values = ", ".join(f"{column}=?" for column, _ in save_columns())
+    return "\n".join([f"UPDATE Character SET {values}, Inventory=?, MagicList=?, Quest=? WHERE Name=? AND "
+                      "AccountID=?", *marks, *(f"hex {size}" for size in SAVE_BLOBS.values()), "name", "account"]) + "\n"
+
+
 def save_columns():
     """(column, value) of SAVE_COLUMNS, the empty text as an empty value."""
     pairs = (c.strip().split("=") for c in SAVE_COLUMNS.split(","))
@@ -932,10 +946,14 @@ class Bench:
             rate = (a.saves - 1) / span if span > 0 else a.saves / seconds
             statement = pgbench(self.env, "bench", one_statement_save_script(self.characters), None,
                                 one_statement_variables(), transactions=a.saves)
-            rounds.append((rate / statement, rate, statement, seconds))
+            driver = self.odbc_saves(a.saves)
+            rounds.append((rate / statement, rate, statement, seconds, driver))
         peer.close()
-        ratio, rate, statement, seconds = sorted(rounds)[len(rounds) // 2]
+        ratio, rate, statement, seconds, _ = sorted(rounds)[len(rounds) // 2]
         each = ", ".join(f"{r:.2f}x" for r, *_ in rounds)
+        # The driver alone, as a ratio of the same round's pgbench: what the storage server could reach at best.
+        alone = sorted((d["per_s"] / p, d) for _, _, p, _, d in rounds)
+        alone_ratio, alone_row = alone[len(alone) // 2]
         shaped = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds, save_variables())
         simple = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds,
                          save_variables(quoted=True), protocol="simple")
@@ -948,9 +966,27 @@ class Bench:
                  f"pgbench running Kestrin's one-statement save {statement:,.0f} tps prepared, as many transactions "
                  f"in the same round; for comparison the old five-statement transaction {shaped:,.0f} tps prepared "
                  f"({rate / shaped:.2f}x), {simple:,.0f} tps simple ({rate / simple:.2f}x), one-row updates "
-                 f"{single:,.0f} tps (one connection each)",
+                 f"{single:,.0f} tps (one connection each); the ODBC driver alone running the statement (bench_odbc_save) "
+                 f"{alone_row['per_s']:,.0f} a second, {alone_row['cpu_us']:.0f} us of CPU a save, "
+                 f"{alone_ratio:.2f}x of pgbench (rounds {', '.join(f'{r:.2f}x' for r, _ in alone)})",
                  f"{ratio:.2f}x of pgbench running the statement Kestrin runs (target 0.9x): "
                  f"{'met' if ratio >= 0.9 else 'NOT met'}", load)
+
+    def odbc_saves(self, count):
+        """bench_odbc_save's figures for `count` saves through the driver and the settings Kestrin uses."""
+        path = WORK / "odbc_save.txt"
+        path.write_text(odbc_save_statement())
+        env = dict(self.env, KESTRIN_DB_USER=self.env["PGUSER"])
+        quiet = self.run / "Kestrin" / "odbc"  # Kestrin's copy of the driver table with the driver's logs off
+        if quiet.is_dir():
+            env["ODBCSYSINI"] = str(quiet)
+        out = subprocess.run([str(BIN / "bench_odbc_save"), "--statement", str(path), "--saves", str(count), "--port",
+                              self.env["PGPORT"], "--database", "bench", "--server", "127.0.0.1"],
+                             capture_output=True, text=True, env=env)
+        m = re.search(r"^RESULT odbc (.*)$", out.stdout, re.M)
+        if out.returncode != 0 or not m:
+            raise SystemExit(f"[bench] bench_odbc_save failed:\n{out.stdout}\n{out.stderr}")
+        return {k: float(v) for k, v in (pair.split("=", 1) for pair in m.group(1).split())}
 
     def login(self):
         a = self.args
