@@ -74,7 +74,10 @@ def test_the_benchmark_runs_every_step_and_prints_each_figure_with_its_baseline_
     assert "of pgbench running the statement Kestrin runs (target 0.9x)" in report, report
     assert re.search(r"the ODBC driver alone running the statement \(bench_odbc_save\) [0-9,]+ a second, [0-9]+ us of "
                      r"CPU a save, [0-9.]+x of pgbench \(rounds [0-9.]+x, [0-9.]+x, [0-9.]+x\)", report), report
-    assert re.search(r"the median of 3 rounds: [0-9.]+x, [0-9.]+x, [0-9.]+x\)", report), report
+    assert re.search(r"Kestrin's CPU [0-9]+ us a save; the median of 3 rounds: [0-9.]+x, [0-9.]+x, [0-9.]+x\)",
+                     report), report
+    assert re.search(r"pgbench running Kestrin's one-statement save [0-9,]+ tps prepared, [0-9]+ us of CPU a "
+                     r"transaction", report), report
     assert_the_baseline_sets_what_kestrin_saves(bench_work)
     assert "MAX BUFFER OVER\" lines from the close on 0" in report, report
     # Whether the drive separated the echoes, and whether the client kept up, is said in words.

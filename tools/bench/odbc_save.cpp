@@ -2,11 +2,12 @@
 // as the storage server binds its values and executed for one character after the other, nothing else done
 // between two executions. Between pgbench (the database's own client library) and the storage server, it tells
 // the driver's share of the gap from the server's own.
-//   bench_odbc_save --statement FILE --saves N --port P --database D [--server H] [--driver NAME]
+//   bench_odbc_save --statement FILE --saves N [--characters C] --port P --database D [--server H] [--driver NAME]
 // FILE: the statement with '?' marks on its first line, then one line a mark: "int V", "real V", "text V",
 // "hex N" (N bytes of ff as the server's hex text), "name", "account" or "money" (the character's name, account
-// and 1000 + its number, bn00001 / bench00001 / 1001 for the first). The login comes from KESTRIN_DB_USER and
-// KESTRIN_DB_PASSWORD as the storage server's does (default postgres, no password).
+// and 1000 + its number, bn00001 / bench00001 / 1001 for the first; after the C-th the first again, C = N when not
+// given). The login comes from KESTRIN_DB_USER and KESTRIN_DB_PASSWORD as the storage server's does (default
+// postgres, no password).
 // Prints "RESULT odbc saves=N seconds=S per_s=R cpu_us=C rows=K".
 #include "storage/core/sql_dialect.h"
 
@@ -129,7 +130,7 @@ void SetCharacter(std::deque<Mark>& marks, int n)
 int main(int argc, char** argv)
 {
     std::string statementFile, database = "bench", server = "127.0.0.1", driver = "PostgreSQL Unicode";
-    int saves = 0, port = 5432;
+    int saves = 0, characters = 0, port = 5432;
     for (int i = 1; i + 1 < argc; i += 2)
     {
         const std::string key = argv[i], value = argv[i + 1];
@@ -137,6 +138,8 @@ int main(int argc, char** argv)
             statementFile = value;
         else if (key == "--saves")
             saves = std::atoi(value.c_str());
+        else if (key == "--characters")
+            characters = std::atoi(value.c_str());
         else if (key == "--port")
             port = std::atoi(value.c_str());
         else if (key == "--database")
@@ -149,7 +152,10 @@ int main(int argc, char** argv)
             Fail("unknown option " + key);
     }
     if (statementFile.empty() || saves <= 0)
-        Fail("usage: bench_odbc_save --statement FILE --saves N --port P --database D [--server H] [--driver NAME]");
+        Fail("usage: bench_odbc_save --statement FILE --saves N [--characters C] --port P --database D [--server H] "
+             "[--driver NAME]");
+    if (characters <= 0)
+        characters = saves;
     std::ifstream file(statementFile);
     std::string sql, line;
     if (!std::getline(file, sql))
@@ -192,8 +198,9 @@ int main(int argc, char** argv)
     long rows = 0;
     for (int i = 0; i < saves; ++i)
     {
-        SetCharacter(marks, i + 1);
-        if (!SQL_SUCCEEDED(SQLExecute(st)))
+        SetCharacter(marks, i % characters + 1);
+        const SQLRETURN r = SQLExecute(st);
+        if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) // no data: no such character, counted among the rows
             Fail("executing: " + Diagnostics(SQL_HANDLE_STMT, st));
         SQLLEN changed = 0;
         SQLRowCount(st, &changed);

@@ -428,8 +428,9 @@ def odbc_save_statement():
              for column, value in save_columns()]
     marks[[column for column, _ in save_columns()].index("Money")] = "money"
     values = ", ".join(f"{column}=?" for column, _ in save_columns())
-    return "\n".join([f"UPDATE Character SET {values}, Inventory=?, MagicList=?, Quest=? WHERE Name=? AND "
-                      "AccountID=?", *marks, *(f"hex {size}" for size in SAVE_BLOBS.values()), "name", "account"]) + "\n"
+    statement = f"UPDATE Character SET {values}, Inventory=?, MagicList=?, Quest=? WHERE Name=? AND AccountID=?"
+    blobs = [f"hex {size}" for size in SAVE_BLOBS.values()]
+    return "\n".join([statement, *marks, *blobs, "name", "account"]) + "\n"
 
 
 def save_columns():
@@ -448,6 +449,12 @@ def save_variables(quoted=False):
     the simple one."""
     quote = "'" if quoted else ""
     return [f"-D{var}={quote}\\x{'ff' * size}{quote}" for var, size in SAVE_BLOBS.items()]
+
+
+def children_cpu_seconds():
+    """CPU seconds of the bench's children that have ended (pgbench's runs among them)."""
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return r.ru_utime + r.ru_stime
 
 
 def pgbench(env, db, script, seconds, variables=(), clients=1, protocol="prepared", transactions=None):
@@ -935,8 +942,10 @@ class Bench:
         for _ in range(max(a.save_rounds, 1)):
             txid = self.db.txid()
             start = time.monotonic()
+            kestrin_cpu = self.kestrin.cpu_seconds()
             peer.send(burst)
             seconds = self.db.wait_saved(txid, 1, a.saves, start)
+            kestrin_cpu = (self.kestrin.cpu_seconds() - kestrin_cpu) / a.saves * 1e6
             if seconds is None:
                 peer.close()
                 raise SystemExit("[bench] the saves did not all arrive in the database")
@@ -944,15 +953,18 @@ class Bench:
             # to hand Kestrin the whole burst and the polling are in the figure printed next to it.
             span = self.db.commit_span(txid, 1, a.saves)
             rate = (a.saves - 1) / span if span > 0 else a.saves / seconds
+            pgbench_cpu = children_cpu_seconds()
             statement = pgbench(self.env, "bench", one_statement_save_script(self.characters), None,
                                 one_statement_variables(), transactions=a.saves)
+            pgbench_cpu = (children_cpu_seconds() - pgbench_cpu) / a.saves * 1e6
             driver = self.odbc_saves(a.saves)
-            rounds.append((rate / statement, rate, statement, seconds, driver))
+            rounds.append((rate / statement, rate, statement, seconds, driver, kestrin_cpu, pgbench_cpu))
         peer.close()
-        ratio, rate, statement, seconds, _ = sorted(rounds)[len(rounds) // 2]
+        median = sorted(rounds, key=lambda r: r[0])[len(rounds) // 2]
+        ratio, rate, statement, seconds, _, kestrin_cpu, pgbench_cpu = median
         each = ", ".join(f"{r:.2f}x" for r, *_ in rounds)
         # The driver alone, as a ratio of the same round's pgbench: what the storage server could reach at best.
-        alone = sorted((d["per_s"] / p, d) for _, _, p, _, d in rounds)
+        alone = sorted(((d["per_s"] / p, d) for _, _, p, _, d, *_ in rounds), key=lambda r: r[0])
         alone_ratio, alone_row = alone[len(alone) // 2]
         shaped = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds, save_variables())
         simple = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds,
@@ -961,14 +973,15 @@ class Bench:
                          f"Money = Money + 1 WHERE Name = '{NAME_PREFIX}' || lpad(:n::text, 5, '0');\n",
                          a.pgbench_seconds)
         self.row("saves straight to Kestrin, a second",
-                 f"{rate:,.0f} (all {a.saves:,} in {seconds:.2f} s from the send; the median of {len(rounds)} rounds: "
-                 f"{each})",
-                 f"pgbench running Kestrin's one-statement save {statement:,.0f} tps prepared, as many transactions "
-                 f"in the same round; for comparison the old five-statement transaction {shaped:,.0f} tps prepared "
-                 f"({rate / shaped:.2f}x), {simple:,.0f} tps simple ({rate / simple:.2f}x), one-row updates "
-                 f"{single:,.0f} tps (one connection each); the ODBC driver alone running the statement (bench_odbc_save) "
-                 f"{alone_row['per_s']:,.0f} a second, {alone_row['cpu_us']:.0f} us of CPU a save, "
-                 f"{alone_ratio:.2f}x of pgbench (rounds {', '.join(f'{r:.2f}x' for r, _ in alone)})",
+                 f"{rate:,.0f} (all {a.saves:,} in {seconds:.2f} s from the send, Kestrin's CPU {kestrin_cpu:.0f} us "
+                 f"a save; the median of {len(rounds)} rounds: {each})",
+                 f"pgbench running Kestrin's one-statement save {statement:,.0f} tps prepared, {pgbench_cpu:.0f} us "
+                 f"of CPU a transaction, as many transactions in the same round; the ODBC driver alone running the "
+                 f"statement (bench_odbc_save) {alone_row['per_s']:,.0f} a second, {alone_row['cpu_us']:.0f} us of CPU "
+                 f"a save, {alone_ratio:.2f}x of pgbench (rounds {', '.join(f'{r:.2f}x' for r, _ in alone)}); for "
+                 f"comparison the old five-statement transaction {shaped:,.0f} tps prepared ({rate / shaped:.2f}x), "
+                 f"{simple:,.0f} tps simple ({rate / simple:.2f}x), one-row updates {single:,.0f} tps (one connection "
+                 "each)",
                  f"{ratio:.2f}x of pgbench running the statement Kestrin runs (target 0.9x): "
                  f"{'met' if ratio >= 0.9 else 'NOT met'}", load)
 
