@@ -15,6 +15,7 @@
 #include <sqlext.h>
 #include <sys/resource.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +92,11 @@ Mark ParseMark(const std::string& line)
     return m;
 }
 
+void WriteDigits(Mark& m)
+{
+    m.length = std::to_chars(m.text.data(), m.text.data() + m.text.size(), m.integer).ptr - m.text.data();
+}
+
 void Bind(SQLHSTMT st, SQLUSMALLINT number, Mark& m)
 {
     SQLRETURN r;
@@ -98,7 +104,11 @@ void Bind(SQLHSTMT st, SQLUSMALLINT number, Mark& m)
     {
     case Mark::Int:
     case Mark::Money:
-        r = SQLBindParameter(st, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_INTEGER, 0, 0, &m.integer, 0, nullptr);
+        // As the storage server binds a number: its digits, written by the caller, the mark typed a number.
+        m.text.assign(24, '\0');
+        WriteDigits(m);
+        r = SQLBindParameter(st, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_INTEGER, 0, 0, m.text.data(),
+                             static_cast<SQLLEN>(m.text.size()), &m.length);
         break;
     case Mark::Real:
         r = SQLBindParameter(st, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &m.real, 0, nullptr);
@@ -122,7 +132,10 @@ void SetCharacter(std::deque<Mark>& marks, int n)
         else if (m.kind == Mark::Account)
             std::snprintf(m.text.data(), m.text.size(), "bench%05d", n);
         else if (m.kind == Mark::Money)
+        {
             m.integer = 1000 + n;
+            WriteDigits(m);
+        }
     }
 }
 } // namespace
