@@ -15,6 +15,7 @@
 #include <sqlext.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -104,7 +105,7 @@ void Bind(SQLHSTMT st, SQLUSMALLINT number, Mark& m)
     {
     case Mark::Int:
     case Mark::Money:
-        // As the storage server binds a number: its digits, written by the caller, the mark typed a number.
+        // As the storage server binds a number: its digits as text, the mark typed a number.
         m.text.assign(24, '\0');
         WriteDigits(m);
         r = SQLBindParameter(st, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_INTEGER, 0, 0, m.text.data(),
