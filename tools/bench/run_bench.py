@@ -15,7 +15,7 @@ bench accounts and characters by SQL, and measures, each next to a baseline of t
            chatting: the blow's round trip to its damage message, and the chat's;
   saves    character saves sent straight to Kestrin's storage service, a second, against pgbench running the
            same transaction (the save's statements) on the same cluster, prepared and in the simple protocol,
-           and plain one-row updates;
+           plain one-row updates, and the ODBC driver alone running Kestrin's statement (bench_odbc_save);
   login    a log-in storm: N clients send their log-in at one moment (login_storm.py beside this file).
 """
 import argparse
