@@ -7,6 +7,7 @@
 //            the echo server of the baseline) and count the answers a second.
 // It writes "STEP <name> <monotonic seconds> ..." when a step begins and "RESULT <phase> key=value ..." at
 // the end of a phase, for run_bench.py. Every connection is one file descriptor: raise ulimit -n.
+#include "tools/bench/process_cpu.h"
 #include "world/base/packet_cipher.h"
 
 #include <boost/asio/connect.hpp>
@@ -328,14 +329,6 @@ double ThreadCpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double ProcessCpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // The monotonic time of a read's kernel time stamp (the wall clock's, of the last segment the read took): when

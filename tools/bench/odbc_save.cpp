@@ -9,11 +9,13 @@
 // given). The login comes from KESTRIN_DB_USER and KESTRIN_DB_PASSWORD as the storage server's does (default
 // postgres, no password).
 // Prints "RESULT odbc saves=N seconds=S per_s=R cpu_us=C rows=K".
+#include "common/hex_text.h"
+#include "storage/core/odbc_driver_log.h"
 #include "storage/core/sql_dialect.h"
+#include "tools/bench/process_cpu.h"
 
 #include <sql.h>
 #include <sqlext.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <charconv>
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,14 +35,6 @@ namespace
 {
     std::fprintf(stderr, "bench_odbc_save: %s\n", why.c_str());
     std::exit(2);
-}
-
-double CpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle)
@@ -86,8 +81,10 @@ Mark ParseMark(const std::string& line)
     else
         Fail("unknown mark: " + line);
     if (kind == "hex")
-        for (long i = std::strtol(value.c_str(), nullptr, 10); i > 0; --i)
-            m.text += "ff";
+    {
+        const std::vector<uint8_t> bytes(static_cast<size_t>(std::max(0L, std::strtol(value.c_str(), nullptr, 10))), 0xFF);
+        AppendHex(m.text, bytes.data(), bytes.size());
+    }
     if (m.kind == Mark::Name || m.kind == Mark::Account)
         m.text.assign(16, '\0');
     return m;
@@ -123,22 +120,37 @@ void Bind(SQLHSTMT st, SQLUSMALLINT number, Mark& m)
         Fail("binding mark " + std::to_string(number) + ": " + Diagnostics(SQL_HANDLE_STMT, st));
 }
 
-// The character of the save: the name, the account and the money change, as the bench's saves do.
-void SetCharacter(std::deque<Mark>& marks, int n)
+// The marks that change from one character to the next, as the bench's saves do: found once, set at each save.
+struct CharacterMarks
 {
-    for (Mark& m : marks)
+    std::vector<Mark*> names, accounts, money;
+
+    explicit CharacterMarks(std::deque<Mark>& marks)
     {
-        if (m.kind == Mark::Name)
-            std::snprintf(m.text.data(), m.text.size(), "bn%05d", n);
-        else if (m.kind == Mark::Account)
-            std::snprintf(m.text.data(), m.text.size(), "bench%05d", n);
-        else if (m.kind == Mark::Money)
+        for (Mark& m : marks)
         {
-            m.integer = 1000 + n;
-            WriteDigits(m);
+            if (m.kind == Mark::Name)
+                names.push_back(&m);
+            else if (m.kind == Mark::Account)
+                accounts.push_back(&m);
+            else if (m.kind == Mark::Money)
+                money.push_back(&m);
         }
     }
-}
+
+    void Set(int n) const
+    {
+        for (Mark* m : names)
+            std::snprintf(m->text.data(), m->text.size(), "bn%05d", n);
+        for (Mark* m : accounts)
+            std::snprintf(m->text.data(), m->text.size(), "bench%05d", n);
+        for (Mark* m : money)
+        {
+            m->integer = 1000 + n;
+            WriteDigits(*m);
+        }
+    }
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -179,6 +191,8 @@ int main(int argc, char** argv)
         if (!line.empty())
             marks.push_back(ParseMark(line));
 
+    // The driver's own logs off, as the storage server has them: a copy of the driver table beside the statement.
+    KsQuietOdbcDriverLogs((std::filesystem::path(statementFile).parent_path() / "odbc").string());
     SqlServerSettings settings;
     settings.driver = driver;
     settings.server = server;
@@ -207,12 +221,13 @@ int main(int argc, char** argv)
     for (Mark& m : marks)
         Bind(st, number++, m);
 
-    const double cpu0 = CpuSeconds();
+    const CharacterMarks character(marks);
+    const double cpu0 = ProcessCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     long rows = 0;
     for (int i = 0; i < saves; ++i)
     {
-        SetCharacter(marks, i % characters + 1);
+        character.Set(i % characters + 1);
         const SQLRETURN r = SQLExecute(st);
         if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) // no data: no such character, counted among the rows
             Fail("executing: " + Diagnostics(SQL_HANDLE_STMT, st));
@@ -223,7 +238,7 @@ int main(int argc, char** argv)
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("RESULT odbc saves=%d seconds=%.3f per_s=%.0f cpu_us=%.1f rows=%ld\n", saves, seconds, saves / seconds,
-                (CpuSeconds() - cpu0) / saves * 1e6, rows);
+                (ProcessCpuSeconds() - cpu0) / saves * 1e6, rows);
     SQLFreeHandle(SQL_HANDLE_STMT, st);
     SQLDisconnect(dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);

@@ -424,10 +424,10 @@ REAL_COLUMNS = {"Life", "MaxLife", "Mana", "MaxMana"}  # bound as doubles by the
 def odbc_save_statement():
     """The statement file of bench_odbc_save: the one-statement save with a mark for each value, then each mark's
     value as the storage server binds it."""
-    marks = [f"{'real' if column in REAL_COLUMNS else 'int'} {value}" if value else "text "
-             for column, value in save_columns()]
-    marks[[column for column, _ in save_columns()].index("Money")] = "money"
-    values = ", ".join(f"{column}=?" for column, _ in save_columns())
+    columns = save_columns()
+    marks = ["money" if column == "Money" else f"{'real' if column in REAL_COLUMNS else 'int'} {value}" if value
+             else "text " for column, value in columns]
+    values = ", ".join(f"{column}=?" for column, _ in columns)
     statement = f"UPDATE Character SET {values}, Inventory=?, MagicList=?, Quest=? WHERE Name=? AND AccountID=?"
     blobs = [f"hex {size}" for size in SAVE_BLOBS.values()]
     return "\n".join([statement, *marks, *blobs, "name", "account"]) + "\n"
@@ -990,9 +990,6 @@ class Bench:
         path = WORK / "odbc_save.txt"
         path.write_text(odbc_save_statement())
         env = dict(self.env, KESTRIN_DB_USER=self.env["PGUSER"])
-        quiet = self.run / "Kestrin" / "odbc"  # Kestrin's copy of the driver table with the driver's logs off
-        if quiet.is_dir():
-            env["ODBCSYSINI"] = str(quiet)
         out = subprocess.run([str(BIN / "bench_odbc_save"), "--statement", str(path), "--saves", str(count), "--port",
                               self.env["PGPORT"], "--database", "bench", "--server", "127.0.0.1"],
                              capture_output=True, text=True, env=env)

@@ -1,0 +1,12 @@
+#pragma once
+// The CPU time the bench's own programs report beside their figures.
+#include <sys/resource.h>
+
+// User and system time of the whole process so far, in seconds.
+inline double ProcessCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
