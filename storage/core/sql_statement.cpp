@@ -28,9 +28,37 @@ const char* SkipWhile(const char* p, bool (*keep)(char))
     return p;
 }
 
+// Asked for every character of every conversion of every statement: a switch, not a search of a string.
 bool IsFlag(char ch)
 {
-    return std::strchr("-+ #0", ch) != nullptr;
+    switch (ch)
+    {
+    case '-': case '+': case ' ': case '#': case '0':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsSignedConversion(char c)
+{
+    return c == 'd' || c == 'i';
+}
+
+bool IsUnsignedConversion(char c)
+{
+    return c == 'u' || c == 'x' || c == 'X' || c == 'o';
+}
+
+bool IsRealConversion(char c)
+{
+    switch (c)
+    {
+    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool IsDigit(char ch)
@@ -139,7 +167,7 @@ void AssignChars(std::string& out, T... value)
 bool FormatNumber(const Conversion& conv, const SqlArg& arg, std::string& out, std::string& error)
 {
     char c = conv.conversion;
-    if (std::strchr("di", c))
+    if (IsSignedConversion(c))
     {
         if (!IsIntegral(arg))
         {
@@ -153,7 +181,7 @@ bool FormatNumber(const Conversion& conv, const SqlArg& arg, std::string& out, s
             out = platform::StringPrintf(Pattern(conv, "ll").c_str(), static_cast<long long>(v));
         return true;
     }
-    if (std::strchr("uxXo", c))
+    if (IsUnsignedConversion(c))
     {
         if (!IsIntegral(arg))
         {
@@ -167,7 +195,7 @@ bool FormatNumber(const Conversion& conv, const SqlArg& arg, std::string& out, s
             out = platform::StringPrintf(Pattern(conv, "ll").c_str(), static_cast<unsigned long long>(v));
         return true;
     }
-    if (std::strchr("fFeEgGaA", c))
+    if (IsRealConversion(c))
     {
         if (arg.kind() == SqlArg::Kind::Text)
         {
@@ -198,13 +226,13 @@ bool FormatNumber(const Conversion& conv, const SqlArg& arg, std::string& out, s
 SqlParam NumberParam(const Conversion& conv, const SqlArg& arg)
 {
     SqlParam p;
-    if (std::strchr("fFeEgGaA", conv.conversion))
+    if (IsRealConversion(conv.conversion))
     {
         p.number = SqlParam::Number::Real;
         p.real = arg.AsReal();
         return p;
     }
-    bool isSigned = std::strchr("di", conv.conversion) != nullptr;
+    bool isSigned = IsSignedConversion(conv.conversion);
     int64_t v = isSigned ? CutSigned(arg.AsSigned(), conv.bits)
                          : static_cast<int64_t>(CutUnsigned(arg.AsUnsigned(), conv.bits));
     // An unsigned 32-bit value may not fit a 32-bit column type.
@@ -285,7 +313,7 @@ bool IsSqlPlainName(std::string_view text)
 }
 
 SqlStatement FormatSqlStatement(const char* format, std::span<const SqlArg> args,
-                                std::span<const SqlParam> explicitParams, bool bindNumbers)
+                                std::span<SqlParam> explicitParams, bool bindNumbers)
 {
     SqlStatement st;
     if (!format)
@@ -368,7 +396,7 @@ SqlStatement FormatSqlStatement(const char* format, std::span<const SqlArg> args
         {
             if (nextExplicit >= explicitParams.size())
                 return fail("a '?' of the statement has no bound value");
-            st.params.push_back(explicitParams[nextExplicit++]);
+            st.params.push_back(std::move(explicitParams[nextExplicit++]));
             st.sql.push_back('?');
             st.display.push_back('?');
             ++p;
@@ -427,8 +455,8 @@ SqlStatement FormatSqlStatement(const char* format, std::span<const SqlArg> args
             return fail(platform::StringPrintf("argument %zu is not a plain name: %s", nextArg, piece.c_str()));
         // A floating-point value is always bound: its printed text would depend on the formatting, the integers
         // are plain digits.
-        const bool real = std::strchr("FfeEgGaA", conv.conversion) != nullptr;
-        if (!textual && (real || (bindNumbers && std::strchr("diu", conv.conversion))))
+        const bool real = IsRealConversion(conv.conversion);
+        if (!textual && (real || (bindNumbers && (IsSignedConversion(conv.conversion) || conv.conversion == 'u'))))
         {
             st.params.push_back(NumberParam(conv, arg));
             st.sql.push_back('?');

@@ -105,10 +105,11 @@ struct SqlStatement
     std::string error;                // why the statement was refused
 };
 
-// explicitParams fill the '?' marks written in the format itself, in order. bindNumbers: the
-// numbers outside quoted texts are bound too (so that one prepared statement serves every value).
+// explicitParams fill the '?' marks written in the format itself, in order, and are moved into the
+// statement (a save's blobs are kilobytes). bindNumbers: the numbers outside quoted texts are bound
+// too (so that one prepared statement serves every value).
 SqlStatement FormatSqlStatement(const char* format, std::span<const SqlArg> args,
-                                std::span<const SqlParam> explicitParams = {}, bool bindNumbers = false);
+                                std::span<SqlParam> explicitParams = {}, bool bindNumbers = false);
 
 // True when the text is a plain name that may stand unquoted in a statement.
 bool IsSqlPlainName(std::string_view text);

@@ -178,7 +178,7 @@ TEST(SqlStatement, ExplicitMarksTakeTheBoundValuesInTextOrder)
     SqlParam blob{true, std::string("\x00\x01\x02", 3)};
     std::array<SqlArg, 1> args{MakeSqlArg("Hero")};
     SqlStatement st = FormatSqlStatement("INSERT INTO HelperData (Name,Data) VALUES ('%s',?)", args,
-                                         std::span<const SqlParam>(&blob, 1));
+                                         std::span<SqlParam>(&blob, 1));
     ASSERT_TRUE(st.ok) << st.error;
     EXPECT_EQ(st.sql, "INSERT INTO HelperData (Name,Data) VALUES (?,?)");
     ASSERT_EQ(st.params.size(), 2u);
