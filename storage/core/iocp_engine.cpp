@@ -557,7 +557,10 @@ void KsIocpEngine::OnAccepted(Listener& l, const boost::system::error_code& ec, 
                 s.peerKind.store(0);
                 s.registeredConnection.store(0);
                 s.closing = false;
-                s.framesQueued = 0;
+                {
+                    std::lock_guard guard(lingerLock_);
+                    s.framesQueued = 0;
+                }
                 s.goneLogged = false;
                 s.closeNotified = false;
                 gLog.LogAdd("[Server Engine] Connect : Index : %d - IP : %s - ServerType : %d", slot, s.address,
@@ -714,26 +717,33 @@ void KsIocpEngine::FrameDone(int slot, uint64_t connection)
     if (slot < 0 || slot >= static_cast<int>(slots_.size()))
         return;
     KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
-    int type = s.type.load();
-    if (!ValidType(type))
-        return;
-    CsLock typeLock(listeners_[static_cast<size_t>(type)].lock);
+    // Not under the type lock: the receiving side holds it while it parses a whole read, and a queue's next frame
+    // would wait for that.
+    Lingering finished;
     {
         std::lock_guard guard(lingerLock_);
         auto it = lingering_.find(connection);
-        if (it != lingering_.end())
+        if (it == lingering_.end())
         {
-            // Its last frame: the peer reads the end of the stream, which tells it that all it sent has run.
-            if (--it->second.frames <= 0)
-            {
-                CloseLingering(*it->second.socket);
-                lingering_.erase(it);
-            }
+            if (s.number.load() != -1 && s.connection.load() == connection && s.framesQueued > 0)
+                --s.framesQueued;
             return;
         }
+        if (--it->second.frames > 0)
+            return;
+        finished = std::move(it->second);
+        lingering_.erase(it);
     }
-    if (s.number.load() != -1 && s.connection.load() == connection && s.framesQueued > 0)
-        --s.framesQueued;
+    // Its last frame: the peer reads the end of the stream, which tells it that all it sent has run.
+    CsLock typeLock(listeners_[static_cast<size_t>(finished.type)].lock);
+    CloseLingering(*finished.socket);
+    finished.socket.reset();
+}
+
+void KsIocpEngine::CountQueued(KsServerSlot& s, int change)
+{
+    std::lock_guard guard(lingerLock_);
+    s.framesQueued += change;
 }
 
 void KsIocpEngine::CloseLingering(tcp::socket& socket)
@@ -844,13 +854,16 @@ void KsIocpEngine::OnReceive(int slot, const boost::system::error_code& ec, size
     CsLock typeLock(listeners_[static_cast<size_t>(type)].lock);
     --s.io->outstanding;
     s.io->recv.pending = false;
-    if ((ec == asio::error::eof || (!ec && bytes == 0)) && !s.closing && s.framesQueued > 0 && s.socket)
+    if ((ec == asio::error::eof || (!ec && bytes == 0)) && !s.closing && s.socket)
     {
         // The peer sent all it will (a world server that stops): the slot goes as for any closed connection,
         // but its socket stays open until the frames it sent last have run (FrameDone closes it).
         std::lock_guard guard(lingerLock_);
-        lingering_[s.connection.load()] = Lingering{std::move(s.socket), s.framesQueued};
-        s.framesQueued = 0;
+        if (s.framesQueued > 0)
+        {
+            lingering_[s.connection.load()] = Lingering{std::move(s.socket), s.framesQueued, type};
+            s.framesQueued = 0;
+        }
     }
     if (ec || bytes == 0)
     {
@@ -921,12 +934,12 @@ bool KsIocpEngine::ParseFrames(int slot)
         {
             // Counted before the push: the queue thread may run the frame at once.
             framesInQueues_.fetch_add(1);
-            ++s.framesQueued;
+            CountQueued(s, 1);
             const uint64_t connection = s.connection.load();
             const bool registered = s.registeredConnection.load() == connection;
             if (!queues_[static_cast<size_t>(queue)]->Push(frame, size, head, slot, connection, registered))
             {
-                --s.framesQueued;
+                CountQueued(s, -1);
                 framesInQueues_.fetch_sub(1);
             }
         }

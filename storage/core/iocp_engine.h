@@ -99,7 +99,7 @@ struct KsServerSlot
     std::atomic<int16_t> listenerPort{-1};
     // Engine bookkeeping.
     bool closing = false;       // the socket was closed; released when no I/O is outstanding
-    int framesQueued = 0;       // frames of the connection in the queues, not yet run (under the type lock)
+    int framesQueued = 0;       // frames of the connection in the queues, not yet run (under lingerLock_)
     bool goneLogged = false;
     bool closeNotified = false; // the login service was told (head 0xFF)
 };
@@ -257,6 +257,7 @@ private:
     // A queue thread is done with a frame of the connection: the socket of a peer that finished sending is
     // closed after its last one, so its close tells the peer that everything it sent has run.
     void FrameDone(int slot, uint64_t connection);
+    void CountQueued(KsServerSlot& s, int change); // a slot's frames in the queues, under lingerLock_
     static void CloseLingering(boost::asio::ip::tcp::socket& socket);
     void WorkerThread(Listener& l);
 
@@ -294,6 +295,7 @@ private:
     {
         std::unique_ptr<boost::asio::ip::tcp::socket> socket;
         int frames = 0;
+        int type = 0; // the listener whose lock the socket's close takes
     };
     std::map<uint64_t, Lingering> lingering_;
     std::mutex lingerLock_;
