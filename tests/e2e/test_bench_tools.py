@@ -53,6 +53,11 @@ ROW = re.compile(r"^  (\S.*?)  +(\S.*)\n +baseline: (.+)\n +(.+)\n +load at the 
 
 
 def test_the_benchmark_runs_every_step_and_prints_each_figure_with_its_baseline_target_and_load(bench_work):
+    # Run with the driver's timing preloaded, as its README shows: the storage server's queue and the driver's
+    # baseline each time their executes.
+    timing = bench_work.parent / "odbc-timing.log"
+    env = dict(os.environ, LD_PRELOAD=os.path.join(support.BIN_DIR, "libbench_odbc_timing.so"),
+               BENCH_ODBC_TIMING=str(timing), BENCH_ODBC_TIMING_EVERY="10")
     run = subprocess.run(
         [sys.executable, os.path.join(BENCH, "run_bench.py"), "--no-build", "--bin", support.BIN_DIR,
          "--work", str(bench_work), "--players", "12", "--walkers", "12", "--closers", "6", "--fighters", "8",
@@ -60,7 +65,7 @@ def test_the_benchmark_runs_every_step_and_prints_each_figure_with_its_baseline_
          "--pump-window", "2", "--pump-window-max", "4", "--pump-probe-seconds", "0.5", "--pump-seconds", "1",
          "--pump-rounds", "1", "--pump-threads", "2",
          "--pgbench-seconds", "1", "--threads", "2", "--login-rate", "50"],
-        capture_output=True, text=True, timeout=280)
+        capture_output=True, text=True, timeout=280, env=env)
     out = run.stdout + run.stderr
     assert run.returncode == 0, out[-6000:]
     report = out[out.index("Benchmark of "):]
@@ -79,6 +84,10 @@ def test_the_benchmark_runs_every_step_and_prints_each_figure_with_its_baseline_
     assert re.search(r"pgbench running Kestrin's one-statement save [0-9,]+ tps prepared, [0-9]+ us of CPU a "
                      r"transaction", report), report
     assert_the_baseline_sets_what_kestrin_saves(bench_work)
+    line = re.compile(r"^program=(\S+) thread=\d+ executions=\d*0 execute_cpu_us=[0-9.]+ execute_wall_us=[0-9.]+ "
+                      r"between_us=[0-9.]+ between_cpu_us=[0-9.]+$")
+    timed = [line.match(t) for t in timing.read_text().splitlines()]
+    assert all(timed) and {"Kestrin", "bench_odbc_save"} <= {m.group(1) for m in timed}, timing.read_text()
     assert "MAX BUFFER OVER\" lines from the close on 0" in report, report
     # Whether the drive separated the echoes, and whether the client kept up, is said in words.
     lock_rows = list(re.finditer(r"^  echo unlocked, .*\n.*\n +(.+)$", report, re.M))

@@ -2,7 +2,8 @@
 // execute of prepared statements, so that a storage server's time inside the driver can be told from its own
 // time between two statements.
 //   BENCH_ODBC_TIMING=FILE LD_PRELOAD=build/bin/libbench_odbc_timing.so build/bin/Kestrin
-// Each thread that executes appends a line to FILE after every 5,000 executions, with the means over them:
+// Each thread that executes appends a line to FILE after every 5,000 executions (BENCH_ODBC_TIMING_EVERY), with
+// the means over them:
 //   "program=P thread=T executions=N execute_cpu_us=C execute_wall_us=W between_us=B between_cpu_us=D"
 // C and W: the thread's CPU and the wall time inside SQLExecute; B and D: the same from the end of one execute
 // to the start of the next, gaps of 50 ms or more left out (the thread had nothing to do). Without
@@ -19,7 +20,7 @@
 
 namespace
 {
-constexpr long kExecutionsALine = 5000;
+constexpr long kDefaultExecutionsALine = 5000;
 constexpr double kIdleSeconds = 0.05;
 
 double Seconds(clockid_t clock)
@@ -38,6 +39,16 @@ struct ThreadTimes
 
 thread_local ThreadTimes tTimes;
 
+long ExecutionsALine()
+{
+    static const long every = [] {
+        const char* text = std::getenv("BENCH_ODBC_TIMING_EVERY");
+        const long n = text ? std::strtol(text, nullptr, 10) : 0;
+        return n > 0 ? n : kDefaultExecutionsALine;
+    }();
+    return every;
+}
+
 void WriteLine(ThreadTimes& t)
 {
     const char* path = std::getenv("BENCH_ODBC_TIMING");
@@ -45,7 +56,7 @@ void WriteLine(ThreadTimes& t)
         return;
     if (FILE* f = std::fopen(path, "a"))
     {
-        const double n = kExecutionsALine / 1e6;
+        const double n = static_cast<double>(ExecutionsALine()) / 1e6;
         std::fprintf(f, "program=%s thread=%lu executions=%ld execute_cpu_us=%.1f execute_wall_us=%.1f "
                         "between_us=%.1f between_cpu_us=%.1f\n",
                      program_invocation_short_name, static_cast<unsigned long>(pthread_self()), t.executions, t.cpu / n,
@@ -74,7 +85,7 @@ extern "C" SQLRETURN SQL_API SQLExecute(SQLHSTMT statement)
     t.lastEndCpu = Seconds(CLOCK_THREAD_CPUTIME_ID);
     t.wall += t.lastEnd - start;
     t.cpu += t.lastEndCpu - startCpu;
-    if (++t.executions % kExecutionsALine == 0)
+    if (++t.executions % ExecutionsALine() == 0)
         WriteLine(t);
     return r;
 }
