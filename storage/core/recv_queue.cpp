@@ -8,8 +8,24 @@
 bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slot, uint64_t connection,
                        bool registered)
 {
+    // The copy is made before the lock is taken: a frame is kilobytes, and the queue's thread takes its next one
+    // meanwhile.
+    const bool sized = frame && size > 0 && size <= kMaxFrameSize;
+    bool copied = false;
+    KsRecvNode node;
+    if (sized)
+    {
+        try
+        {
+            node.frame.assign(frame, frame + size);
+            copied = true;
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+    }
     std::unique_lock guard(lock_);
-    if (!frame || size <= 0 || size > kMaxFrameSize)
+    if (!sized)
     {
         LogRefusal("size out of range", size, headCode, slot);
         return false;
@@ -19,18 +35,24 @@ bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slo
         LogRefusal("queue full", size, headCode, slot);
         return false;
     }
-    try
+    node.headCode = headCode;
+    node.slot = slot;
+    node.connection = connection;
+    node.arrived = GetTickCount();
+    node.registered = registered;
+    bool queued = copied;
+    if (queued)
     {
-        KsRecvNode node;
-        node.frame.assign(frame, frame + size);
-        node.headCode = headCode;
-        node.slot = slot;
-        node.connection = connection;
-        node.arrived = GetTickCount();
-        node.registered = registered;
-        entries_.push_back(std::move(node));
+        try
+        {
+            entries_.push_back(std::move(node));
+        }
+        catch (const std::bad_alloc&)
+        {
+            queued = false;
+        }
     }
-    catch (const std::bad_alloc&)
+    if (!queued)
     {
         LogRefusal("out of memory", size, headCode, slot);
         return false;
