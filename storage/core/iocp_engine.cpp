@@ -734,7 +734,8 @@ void KsIocpEngine::FrameDone(int slot, uint64_t connection)
         finished = std::move(it->second);
         lingering_.erase(it);
     }
-    // Its last frame: the peer reads the end of the stream, which tells it that all it sent has run.
+    // Its last frame: the peer reads the end of the stream, which tells it that all it sent has run. The socket is
+    // closed and freed under its listener's lock, as every use of a socket is.
     CsLock typeLock(listeners_[static_cast<size_t>(finished.type)].lock);
     CloseLingering(*finished.socket);
     finished.socket.reset();

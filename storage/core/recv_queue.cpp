@@ -11,17 +11,16 @@ bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slo
     // The copy is made before the lock is taken: a frame is kilobytes, and the queue's thread takes its next one
     // meanwhile.
     const bool sized = frame && size > 0 && size <= kMaxFrameSize;
-    bool copied = false;
     KsRecvNode node;
     if (sized)
     {
         try
         {
             node.frame.assign(frame, frame + size);
-            copied = true;
         }
         catch (const std::bad_alloc&)
         {
+            // Left empty: refused below, once the queue's lock is held for the line.
         }
     }
     std::unique_lock guard(lock_);
@@ -40,7 +39,7 @@ bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slo
     node.connection = connection;
     node.arrived = GetTickCount();
     node.registered = registered;
-    bool queued = copied;
+    bool queued = !node.frame.empty(); // empty: there was no memory for the copy
     if (queued)
     {
         try

@@ -35,7 +35,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 
@@ -323,13 +322,6 @@ struct Tally
             v->clear();
     }
 };
-
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 // The monotonic time of a read's kernel time stamp (the wall clock's, of the last segment the read took): when
 // the data arrived, not when the thread came to it.

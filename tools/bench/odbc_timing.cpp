@@ -8,13 +8,15 @@
 // C and W: the thread's CPU and the wall time inside SQLExecute; B and D: the same from the end of one execute
 // to the start of the next, gaps of 50 ms or more left out (the thread had nothing to do). Without
 // BENCH_ODBC_TIMING nothing is written.
+#include "tools/bench/process_cpu.h"
+
 #include <sql.h>
 
 #include <dlfcn.h>
 #include <pthread.h>
-#include <time.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,11 +25,9 @@ namespace
 constexpr long kDefaultExecutionsALine = 5000;
 constexpr double kIdleSeconds = 0.05;
 
-double Seconds(clockid_t clock)
+double Seconds()
 {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 struct ThreadTimes
@@ -74,15 +74,15 @@ extern "C" SQLRETURN SQL_API SQLExecute(SQLHSTMT statement)
     if (!next)
         return SQL_ERROR;
     ThreadTimes& t = tTimes;
-    const double start = Seconds(CLOCK_MONOTONIC), startCpu = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    const double start = Seconds(), startCpu = ThreadCpuSeconds();
     if (t.lastEnd > 0 && start - t.lastEnd < kIdleSeconds)
     {
         t.between += start - t.lastEnd;
         t.betweenCpu += startCpu - t.lastEndCpu;
     }
     const SQLRETURN r = next(statement);
-    t.lastEnd = Seconds(CLOCK_MONOTONIC);
-    t.lastEndCpu = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    t.lastEnd = Seconds();
+    t.lastEndCpu = ThreadCpuSeconds();
     t.wall += t.lastEnd - start;
     t.cpu += t.lastEndCpu - startCpu;
     if (++t.executions % ExecutionsALine() == 0)

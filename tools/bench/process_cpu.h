@@ -1,6 +1,7 @@
 #pragma once
 // The CPU time the bench's own programs report beside their figures.
 #include <sys/resource.h>
+#include <time.h>
 
 // User and system time of the whole process so far, in seconds.
 inline double ProcessCpuSeconds()
@@ -9,4 +10,12 @@ inline double ProcessCpuSeconds()
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU time of the calling thread so far, in seconds.
+inline double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
