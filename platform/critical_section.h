@@ -21,6 +21,7 @@ public:
         const bool outermost = --depth_ == 0;
         if (outermost)
         {
+            owner_.store(nullptr, std::memory_order_relaxed);
             held_.store(false, std::memory_order_relaxed);
             if (timed_)
                 CountHold();
@@ -40,6 +41,10 @@ public:
     // Whether some thread holds the lock, as last seen: a waiter that spins reads this instead of trying the
     // mutex, whose every try takes its cache line away from the holder.
     bool LooksHeld() const { return held_.load(std::memory_order_relaxed); }
+
+    // Whether the calling thread holds the lock. Only the holder stores its own id here, so the answer is exact
+    // for the caller, whatever other threads do meanwhile.
+    bool HeldByCaller() const { return owner_.load(std::memory_order_relaxed) == Caller(); }
 
     // Lockable, so std::scoped_lock and std::unique_lock work too.
     void lock() { Lock(); }
@@ -81,10 +86,17 @@ public:
     }
 
 private:
+    // A mark of the calling thread: the address of a variable of its own, read without a call into the library.
+    static const void* Caller()
+    {
+        static thread_local const char mark = 0;
+        return &mark;
+    }
     void Entered()
     {
         if (++depth_ == 1)
         {
+            owner_.store(Caller(), std::memory_order_relaxed);
             held_.store(true, std::memory_order_relaxed);
             if (timed_)
                 holdStart_ = Ticks();
@@ -117,6 +129,7 @@ private:
     std::atomic<ReleaseHook> releaseHook_{nullptr};
     // Written by the holder only: on lines of their own, away from the mutex the waiters try.
     alignas(64) int depth_ = 0; // holds of the owning thread; only touched while the mutex is held
+    std::atomic<const void*> owner_{nullptr}; // Caller() of the holder, null while none
     // The hold timing, also touched only by the holder.
     bool timed_ = false;
     uint64_t holdStart_ = 0;
@@ -138,4 +151,26 @@ public:
 
 private:
     CriticalSection& cs_;
+};
+
+// A CsLock for a path its callers often run while they hold the lock already: the re-entry of the mutex is
+// left out then, which on a path taken for every frame sent costs more than the work it guards.
+class CsLockUnlessHeld
+{
+public:
+    explicit CsLockUnlessHeld(CriticalSection& cs) : cs_(cs.HeldByCaller() ? nullptr : &cs)
+    {
+        if (cs_ != nullptr)
+            cs_->Lock();
+    }
+    ~CsLockUnlessHeld()
+    {
+        if (cs_ != nullptr)
+            cs_->Unlock();
+    }
+    CsLockUnlessHeld(const CsLockUnlessHeld&) = delete;
+    CsLockUnlessHeld& operator=(const CsLockUnlessHeld&) = delete;
+
+private:
+    CriticalSection* cs_;
 };

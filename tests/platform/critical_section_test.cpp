@@ -57,3 +57,37 @@ TEST(CriticalSection, LooksHeldFollowsTheOutermostHold)
     EXPECT_FALSE(cs.LooksHeld());
     cs.SetReleaseHook(nullptr);
 }
+
+// A send made under the lock leaves the mutex alone; one made without it must still take it, and a thread
+// that merely sees the lock held by another must not believe it holds it.
+TEST(CriticalSection, CsLockUnlessHeldTakesTheLockOnlyWhereTheCallerHasItNot)
+{
+    CriticalSection cs;
+    gReleases = 0;
+    cs.SetReleaseHook(CountRelease);
+    EXPECT_FALSE(cs.HeldByCaller());
+    {
+        CsLockUnlessHeld lock(cs);
+        EXPECT_TRUE(cs.HeldByCaller());
+        EXPECT_FALSE(OtherThreadGetsIt(cs));
+    }
+    EXPECT_FALSE(cs.HeldByCaller());
+    EXPECT_EQ(gReleases, 1) << "taken and let go: an outermost hold";
+
+    cs.Lock();
+    bool otherThinksItHolds = true;
+    std::thread other([&] { otherThinksItHolds = cs.HeldByCaller(); });
+    other.join();
+    EXPECT_FALSE(otherThinksItHolds);
+    {
+        CsLockUnlessHeld lock(cs);
+        EXPECT_TRUE(cs.HeldByCaller());
+    }
+    EXPECT_TRUE(cs.LooksHeld()) << "the caller's own hold goes on";
+    EXPECT_EQ(gReleases, 1);
+    cs.Unlock();
+    EXPECT_FALSE(cs.HeldByCaller());
+    EXPECT_EQ(gReleases, 2);
+    EXPECT_TRUE(OtherThreadGetsIt(cs));
+    cs.SetReleaseHook(nullptr);
+}

@@ -128,6 +128,56 @@ private:
     int outer_;
 };
 
+// The socket lock of the connection whose read this thread dispatches, taken at the read's first answer to it and
+// kept to the read's end: a read of a few hundred frames would otherwise take and leave it for each answer, inside
+// the world lock. Only the world lock's holder keeps one, so two socket locks held at once never wait on each
+// other. Let go before this thread takes that connection's locks for anything else (a close).
+struct ReaderSocketLock
+{
+    ClientIoContext* ctx = nullptr; // the reading connection while its frames are dispatched
+    std::unique_lock<std::mutex> lock;
+};
+thread_local ReaderSocketLock tReaderLock;
+
+void LetReaderSocketLockGo()
+{
+    if (tReaderLock.lock.owns_lock())
+        tReaderLock.lock.unlock();
+}
+
+class KeepingReaderSocketLock
+{
+public:
+    explicit KeepingReaderSocketLock(ClientIoContext* ctx) : outer_(tReaderLock.ctx)
+    {
+        LetReaderSocketLockGo();
+        tReaderLock.ctx = ctx;
+    }
+    ~KeepingReaderSocketLock()
+    {
+        LetReaderSocketLockGo();
+        tReaderLock.ctx = outer_;
+    }
+    KeepingReaderSocketLock(const KeepingReaderSocketLock&) = delete;
+    KeepingReaderSocketLock& operator=(const KeepingReaderSocketLock&) = delete;
+
+private:
+    ClientIoContext* outer_;
+};
+
+// The socket lock a frame for ctx is queued under: the kept one for the reading connection, else its own.
+std::unique_lock<std::mutex>& QueueLock(ClientIoContext* ctx, bool slice, std::unique_lock<std::mutex>& own)
+{
+    if (slice || ctx != tReaderLock.ctx)
+    {
+        own = std::unique_lock<std::mutex>(ctx->SocketLock);
+        return own;
+    }
+    if (!tReaderLock.lock.owns_lock())
+        tReaderLock.lock = std::unique_lock<std::mutex>(ctx->SocketLock);
+    return tReaderLock.lock;
+}
+
 // The close of a connection on one of its own completions, under the world lock. What its log-out queues for
 // the others (the notice that it left, its removal from their views) is gathered as a neighbour's step is, so
 // that thousands of closes at once do not each cost a write to every player.
@@ -209,6 +259,7 @@ bool PeerClosed(const ClientIoContext* ctx)
 // completion freed it already. Under the world lock.
 bool ReleaseSocket(ClientIoContext* ctx)
 {
+    LetReaderSocketLockGo();
     // A send under way (a few microseconds) ends before its descriptor is closed.
     std::lock_guard<std::mutex> writeLock(ctx->WriteLock);
     std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
@@ -233,6 +284,7 @@ bool ReleaseSocket(ClientIoContext* ctx)
 // offline shop (keepObject) only the socket goes, the character stays.
 void BeginClose(ClientIoContext* ctx, bool keepObject = false)
 {
+    LetReaderSocketLockGo();
     std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
     if (ctx->Closing)
         return;
@@ -1135,7 +1187,8 @@ Dispatched DispatchReceived(const ReceivedBatch& batch, int index, const ReadCou
         gObj[index].ResponseTick = GetTickCount();
         gObj[index].FrameSeen = 1;
     }
-    const ClientIoContext* ctx = inTable ? gObj[index].ConnectionContext : nullptr;
+    ClientIoContext* ctx = inTable ? gObj[index].ConnectionContext : nullptr;
+    const KeepingReaderSocketLock keeping(ctx);
     const uint64_t generation = ctx != nullptr ? ctx->Generation.load() : 0;
     // Within this hold of the lock only a frame handed to the dispatcher can close the connection or change
     // whether its frames are watched: both are looked at again after the first frame and after each such one.
@@ -1259,6 +1312,7 @@ void IocpServerStop()
     }
     {
         CsLock lock(WorldLock());
+        LetReaderSocketLockGo();
         // The sockets belong to the engine's context: close and drop them before it goes.
         for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
         {
@@ -1403,7 +1457,8 @@ Taken QueueFrame(int index, const uint8_t* frame, int length, ClientSliceSends* 
     ClientIoContext* ctx = obj.ConnectionContext;
     if (ctx == nullptr)
         return Taken::Refused;
-    std::unique_lock<std::mutex> socketLock(ctx->SocketLock);
+    std::unique_lock<std::mutex> ownLock;
+    std::unique_lock<std::mutex>& socketLock = QueueLock(ctx, slice != nullptr, ownLock);
     if (ctx->PeerGone)
     {
         CountGoneDrop(ctx, outLength);
@@ -1488,7 +1543,8 @@ bool ClientPacketSend(int index, const void* data, int length)
 {
     if (index < ObjectFirstUserIndex())
         return true;
-    CsLock lock(WorldLock());
+    // Most frames are sent by handlers that run under the world lock already.
+    CsLockUnlessHeld lock(WorldLock());
     return QueueFrame(index, static_cast<const uint8_t*>(data), length, nullptr) == Taken::Queued;
 }
 
@@ -1629,6 +1685,7 @@ void ClientIoReleaseIdleBuffers(ClientIoContext* ctx)
 {
     if (ctx == nullptr)
         return;
+    LetReaderSocketLockGo();
     std::lock_guard<std::mutex> recvLock(ctx->RecvLock);
     std::lock_guard<std::mutex> writeLock(ctx->WriteLock);
     std::lock_guard<std::mutex> socketLock(ctx->SocketLock);

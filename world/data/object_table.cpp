@@ -23,6 +23,7 @@
 #include <vector>
 
 OBJECT_DATA* gObj = nullptr;
+int32_t gObjTableCount = 0;
 int32_t gObjMonsterCursor = 0;
 int32_t gObjSummonCursor = 0;
 int32_t gObjUserCursor = 0;
@@ -96,7 +97,6 @@ struct ReleasingSlot
 struct TableStorage
 {
     LargeTable<OBJECT_DATA> objects;
-    int32_t count = 0;
     std::vector<SlotStorage> slots;
     std::vector<UserStorage> users; // empty beyond the reserve until the slot is taken
     // A slot's connection context stays once made: completions of its earlier connections may still name it.
@@ -296,10 +296,6 @@ int32_t ObjectFirstUserIndex()
     return gConfigread.FirstUserIndex;
 }
 
-int32_t ObjectTableCount()
-{
-    return Storage().count;
-}
 
 bool gObjTableAllocated()
 {
@@ -325,7 +321,7 @@ void gObjAllocateTable()
         }
 
         table.objects.make(static_cast<size_t>(count));
-        table.count = count;
+        gObjTableCount = count;
         gObj = table.objects.get();
 
         table.billing = std::make_unique<UserBillingRecord[]>(static_cast<size_t>(players));
@@ -475,7 +471,7 @@ void gObjFreeTable()
     table.sharedInventoryMap.reset();
     table.sharedBlock.reset();
     table.objects.reset();
-    table.count = 0;
+    gObjTableCount = 0;
     gMomentObjectTableFreed.Raise();
 }
 
@@ -597,10 +593,6 @@ void gObjResetRecord(int index)
     ResetErrtel(o.ErrtelTable2);
 }
 
-bool gObjIndexInRange(int index)
-{
-    return gObj != nullptr && index >= 0 && index < ObjectTableCount();
-}
 
 int CastleSiegeSideOf(int index)
 {

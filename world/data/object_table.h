@@ -36,8 +36,15 @@ extern int32_t gObjMonsterViewportLength;
 // The user count of the object census, recounted every second; read without a lock.
 extern std::atomic<int32_t> ConnectedUserCount;
 
+// The slots of the table, 0 while none is built. Read on every frame and in every range check: a plain
+// value, not a call.
+extern int32_t gObjTableCount;
+
 int32_t ObjectFirstUserIndex();
-int32_t ObjectTableCount();
+inline int32_t ObjectTableCount()
+{
+    return gObjTableCount;
+}
 
 // Builds the table and every side table at start-up; failures are logged and the table stays as far
 // as it was built. Only the first user slots (the reserve) get their inventories, boxes, user data and
@@ -65,7 +72,10 @@ void gObjResetTradeBox(int index);
 // The timed effects of monster skill elements end: at the record's reset and at the object's death.
 void gObjClearSkillElements(OBJECT_DATA& o);
 
-bool gObjIndexInRange(int index);
+inline bool gObjIndexInRange(int index)
+{
+    return gObj != nullptr && index >= 0 && index < gObjTableCount;
+}
 bool gObjIsUserIndex(int index);
 bool gObjIsConnected(int index);
 bool gObjIsUserReady(int index);

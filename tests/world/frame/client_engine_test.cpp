@@ -526,6 +526,38 @@ TEST_F(ClientEngineTest, TheKickComesAtTheFrameThatReachesTheLimitWhicheverWayIt
     platform::SetTickCountForTest(std::nullopt);
 }
 
+TEST_F(ClientEngineTest, AFrameThatClosesItsConnectionMidReadLetsTheAnswersBeforeItOutAndNoneBehind)
+{
+    // A read's answers to its own connection are queued under one hold of that connection's socket lock; the
+    // close a frame of the read makes takes the same lock, and must find it let go.
+    const Bytes refusedLogin = Enciphered(false, 0xF1, {0x01}); // too short for its handler: closes
+    const Bytes refusal = {0xC1, 0x05, 0xF1, 0x01, 0x06};       // its answer, the last before the close
+    struct Case
+    {
+        const char* name;
+        Bytes read;
+        int answers;
+    };
+    const Case cases[] = {
+        {"after one answer", Concat({AnsweredFrame(), refusedLogin, AnsweredFrame()}), 1},
+        {"after many answers", Concat({Repeated(AnsweredFrame(), 40), refusedLogin, Repeated(AnsweredFrame(), 5)}), 40},
+        {"between dropped frames", Concat({DroppedFrame(), AnsweredFrame(), DroppedFrame(), refusedLogin}), 1},
+    };
+    StartEngine(1, 1000);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Client client;
+        ASSERT_TRUE(client.Connect(port_));
+        ASSERT_EQ(ReadGreeting(client), kFirstUser);
+        ASSERT_TRUE(client.Send(c.read));
+        const auto got = client.ReadUntilClosed();
+        ASSERT_TRUE(got) << "the connection stayed open";
+        EXPECT_EQ(*got, Concat({Repeated(NameEchoAnswer(), c.answers), refusal}));
+        ASSERT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }));
+    }
+}
+
 TEST_F(ClientEngineTest, TheLimitCountsTheFramesOfOneRealSecond)
 {
     // The per-second pass runs once a second, now and then a millisecond early or late; the frames come in four

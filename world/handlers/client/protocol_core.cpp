@@ -939,8 +939,10 @@ void InvalidPacket(uint8_t head, int index)
 
 bool ConditionsHold(const ClientPacketRow& row, const uint8_t* packet, int length, int index)
 {
-    const OBJECT_DATA& obj = gObj[index];
     const uint32_t c = row.conditions;
+    if (c == ROW_ANY)
+        return true;
+    const OBJECT_DATA& obj = gObj[index];
     if ((c & ROW_USER) != 0 && obj.Type != OBJ_USER)
         return false;
     if ((c & ROW_PLAYING) != 0 && (obj.Connected != PLAYER_PLAYING || obj.Type != OBJ_USER))
