@@ -42,8 +42,8 @@ public:
     // mutex, whose every try takes its cache line away from the holder.
     bool LooksHeld() const { return held_.load(std::memory_order_relaxed); }
 
-    // Whether the calling thread holds the lock. Only the holder stores its own id here, so the answer is exact
-    // for the caller, whatever other threads do meanwhile.
+    // Whether the calling thread holds the lock. Only the holder stores its own mark, so the answer is exact for
+    // the caller, whatever other threads do meanwhile.
     bool HeldByCaller() const { return owner_.load(std::memory_order_relaxed) == Caller(); }
 
     // Lockable, so std::scoped_lock and std::unique_lock work too.

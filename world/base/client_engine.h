@@ -67,6 +67,7 @@ struct ClientIoContext
     std::mutex WriteLock;
     // Guards the send part, the flags below and every call on the socket but the writer's send; taken inside
     // the world lock, or alone by the writes. The fields written under it are also written under the world lock.
+    // The thread dispatching a read of this connection keeps it from the read's first answer to the read's end.
     std::mutex SocketLock;
     // Where the next queued frame goes, as last seen: only a hint for reading ahead (ReadAheadClientQueue), stale
     // after a drop or a buffer's release, never dereferenced.
