@@ -11,27 +11,31 @@
 class CriticalSection
 {
 public:
+    // A re-entry by the holder only counts: most of the world's sends and checks run under the lock already,
+    // and going into the mutex again for each of them cost more than the work they guard.
     void Lock()
     {
-        mutex_.lock();
-        Entered();
+        if (!Reentered())
+        {
+            mutex_.lock();
+            Entered();
+        }
     }
     void Unlock()
     {
-        const bool outermost = --depth_ == 0;
-        if (outermost)
-        {
-            owner_.store(nullptr, std::memory_order_relaxed);
-            held_.store(false, std::memory_order_relaxed);
-            if (timed_)
-                CountHold();
-        }
+        if (--depth_ > 0)
+            return;
+        owner_.store(nullptr, std::memory_order_relaxed);
+        held_.store(false, std::memory_order_relaxed);
+        if (timed_)
+            CountHold();
         mutex_.unlock();
-        if (outermost)
-            RunReleaseHook();
+        RunReleaseHook();
     }
     bool TryLock()
     {
+        if (Reentered())
+            return true;
         if (!mutex_.try_lock())
             return false;
         Entered();
@@ -92,15 +96,21 @@ private:
         static thread_local const char mark = 0;
         return &mark;
     }
+    bool Reentered()
+    {
+        if (!HeldByCaller())
+            return false;
+        ++depth_;
+        return true;
+    }
+    // The outermost entry, the mutex just taken.
     void Entered()
     {
-        if (++depth_ == 1)
-        {
-            owner_.store(Caller(), std::memory_order_relaxed);
-            held_.store(true, std::memory_order_relaxed);
-            if (timed_)
-                holdStart_ = Ticks();
-        }
+        depth_ = 1;
+        owner_.store(Caller(), std::memory_order_relaxed);
+        held_.store(true, std::memory_order_relaxed);
+        if (timed_)
+            holdStart_ = Ticks();
     }
     // The time stamp counter where there is one: a hold is timed with two reads of a few nanoseconds each.
     static uint64_t Ticks()
@@ -125,7 +135,7 @@ private:
             hook();
     }
 
-    std::recursive_mutex mutex_;
+    std::mutex mutex_; // taken at the outermost entry only
     std::atomic<ReleaseHook> releaseHook_{nullptr};
     // Written by the holder only: on lines of their own, away from the mutex the waiters try.
     alignas(64) int depth_ = 0; // holds of the owning thread; only touched while the mutex is held
@@ -151,26 +161,4 @@ public:
 
 private:
     CriticalSection& cs_;
-};
-
-// A CsLock for a path its callers often run while they hold the lock already: the re-entry of the mutex is
-// left out then, which on a path taken for every frame sent costs more than the work it guards.
-class CsLockUnlessHeld
-{
-public:
-    explicit CsLockUnlessHeld(CriticalSection& cs) : cs_(cs.HeldByCaller() ? nullptr : &cs)
-    {
-        if (cs_ != nullptr)
-            cs_->Lock();
-    }
-    ~CsLockUnlessHeld()
-    {
-        if (cs_ != nullptr)
-            cs_->Unlock();
-    }
-    CsLockUnlessHeld(const CsLockUnlessHeld&) = delete;
-    CsLockUnlessHeld& operator=(const CsLockUnlessHeld&) = delete;
-
-private:
-    CriticalSection* cs_;
 };

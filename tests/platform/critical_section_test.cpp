@@ -58,16 +58,16 @@ TEST(CriticalSection, LooksHeldFollowsTheOutermostHold)
     cs.SetReleaseHook(nullptr);
 }
 
-// A send made under the lock leaves the mutex alone; one made without it must still take it, and a thread
-// that merely sees the lock held by another must not believe it holds it.
-TEST(CriticalSection, CsLockUnlessHeldTakesTheLockOnlyWhereTheCallerHasItNot)
+// A re-entry by the holder only counts, leaving the mutex alone; an entry without the lock must still take
+// it, and a thread that merely sees the lock held by another must not believe it holds it.
+TEST(CriticalSection, AReentryOnlyCountsAndAnEntryWithoutTheLockTakesIt)
 {
     CriticalSection cs;
     gReleases = 0;
     cs.SetReleaseHook(CountRelease);
     EXPECT_FALSE(cs.HeldByCaller());
     {
-        CsLockUnlessHeld lock(cs);
+        CsLock lock(cs);
         EXPECT_TRUE(cs.HeldByCaller());
         EXPECT_FALSE(OtherThreadGetsIt(cs));
     }
@@ -80,7 +80,7 @@ TEST(CriticalSection, CsLockUnlessHeldTakesTheLockOnlyWhereTheCallerHasItNot)
     other.join();
     EXPECT_FALSE(otherThinksItHolds);
     {
-        CsLockUnlessHeld lock(cs);
+        CsLock lock(cs);
         EXPECT_TRUE(cs.HeldByCaller());
     }
     EXPECT_TRUE(cs.LooksHeld()) << "the caller's own hold goes on";

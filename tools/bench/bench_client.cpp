@@ -45,11 +45,6 @@ using Bytes = std::vector<uint8_t>;
 
 namespace
 {
-double Seconds()
-{
-    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-}
-
 // ---- options ----------------------------------------------------------------------------------------------
 
 struct Options
@@ -334,12 +329,12 @@ double ArrivalOf(const msghdr& m)
             std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
             timespec wall{};
             clock_gettime(CLOCK_REALTIME, &wall);
-            const double now = Seconds();
+            const double now = SteadySeconds();
             const double ago = static_cast<double>(wall.tv_sec - stamp.tv_sec) +
                                static_cast<double>(wall.tv_nsec - stamp.tv_nsec) / 1e9;
             return now - std::clamp(ago, 0.0, 60.0);
         }
-    return Seconds();
+    return SteadySeconds();
 }
 
 class Player : public std::enable_shared_from_this<Player>
@@ -410,7 +405,7 @@ public:
             body.insert(body.end(), text.begin(), text.end());
             body.push_back(0);
             // Stamped at its send, not at the tick's start: the players before it on this tick took their time.
-            chatSent_[chatSeq_] = Seconds();
+            chatSent_[chatSeq_] = SteadySeconds();
             Send(C1(0x00, body));
             ++tally_.chatsSent;
         }
@@ -616,7 +611,7 @@ private:
             {
                 if (f[4] != 1 && f[4] != 15)
                     return Fail("log-in result " + std::to_string(f[4]));
-                loggedInAt_ = Seconds();
+                loggedInAt_ = SteadySeconds();
                 state_ = State::Listing;
                 Send(C1(0xF3, {0x00}));
             }
@@ -626,7 +621,7 @@ private:
             {
                 state_ = State::Selecting;
                 // The selection passes the 300 ms request gate that the log-in started.
-                const double wait = std::max(0.0, loggedInAt_ + 0.35 - Seconds());
+                const double wait = std::max(0.0, loggedInAt_ + 0.35 - SteadySeconds());
                 timeout_.expires_after(std::chrono::milliseconds(static_cast<int>(wait * 1000) + 1));
                 timeout_.async_wait([self = shared_from_this()](const boost::system::error_code& ec) {
                     if (ec || self->state_ != State::Selecting)
@@ -707,7 +702,7 @@ private:
             return;
         const uint8_t dir = 3;
         Send(C1(0xDF, {static_cast<uint8_t>(target_ >> 8), static_cast<uint8_t>(target_), 120, dir}));
-        attackSentAt_ = Seconds();
+        attackSentAt_ = SteadySeconds();
         ++tally_.attacksSent;
     }
 
@@ -761,7 +756,7 @@ private:
         scrambled(account_, 1, 10);
         scrambled(o_.password, 11, 20);
         PutText(body, 31, "BM-" + std::to_string(number_), 24);
-        const uint32_t tick = static_cast<uint32_t>(Seconds() * 1000);
+        const uint32_t tick = static_cast<uint32_t>(SteadySeconds() * 1000);
         std::memcpy(body.data() + 131, &tick, 4);
         PutText(body, 135, o_.version, 5);
         PutText(body, 140, o_.serial, 16);
@@ -812,7 +807,7 @@ void Ticks(PlayerThread& t)
             return;
         const auto late = Clock::now() - t.ticker->expiry();
         t.tally.tickLagMs.push_back(std::chrono::duration<double, std::milli>(late).count());
-        const double now = Seconds();
+        const double now = SteadySeconds();
         for (const auto& p : t.players)
             p->Tick(now);
         Ticks(t);
@@ -821,7 +816,7 @@ void Ticks(PlayerThread& t)
 
 void Step(const char* name, const std::string& extra = "")
 {
-    std::printf("STEP %s %.3f%s%s\n", name, Seconds(), extra.empty() ? "" : " ", extra.c_str());
+    std::printf("STEP %s %.3f%s%s\n", name, SteadySeconds(), extra.empty() ? "" : " ", extra.c_str());
     std::fflush(stdout);
 }
 
@@ -845,7 +840,7 @@ std::string WorstSeconds(const std::vector<double>& at, const std::vector<double
 {
     std::map<long, double> worst;
     const double offset = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() -
-                          Seconds();
+                          SteadySeconds();
     for (size_t i = 0; i < at.size() && i < ms.size(); ++i)
     {
         double& w = worst[static_cast<long>(at[i] + offset)];
@@ -923,7 +918,7 @@ void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::u
     const Tally before = SumOfThreads(threads, true);
     std::atomic<uint64_t> withoutTarget{0};
     OnEachThread(threads, [&](PlayerThread& t) {
-        const double now = Seconds();
+        const double now = SteadySeconds();
         for (size_t i = 0; i < t.players.size(); ++i)
         {
             t.players[i]->Stagger(now, static_cast<double>((i * 7919) % 1000) / 1000.0);
@@ -936,26 +931,26 @@ void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::u
     const double processCpu0 = ProcessCpuSeconds();
     gPhase = static_cast<int>(phase);
     Step(name);
-    const double began = Seconds();
+    const double began = SteadySeconds();
     double closedAt = -1;
     Tally atClose;
     if (phase == Phase::Walking && o.closers > 0 && o.closeAfter < seconds)
     {
         std::this_thread::sleep_for(std::chrono::duration<double>(o.closeAfter));
-        closedAt = Seconds();
+        closedAt = SteadySeconds();
         CloseAtOnce(threads);
         Step("mass-close", "count=" + std::to_string(o.closers));
         atClose = SumOfThreads(threads, false);
     }
-    std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, began + seconds - Seconds())));
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, began + seconds - SteadySeconds())));
     gPhase = static_cast<int>(Phase::Standing);
     Step((std::string(name) + "-end").c_str());
     // The client's own load in the phase: its CPU, its busiest thread's, and how late its threads' ticks ran.
     const std::vector<double> cpu1 = ThreadCpus(threads);
-    const double processCores = (ProcessCpuSeconds() - processCpu0) / (Seconds() - began);
+    const double processCores = (ProcessCpuSeconds() - processCpu0) / (SteadySeconds() - began);
     double busiest = 0;
     for (size_t i = 0; i < cpu1.size(); ++i)
-        busiest = std::max(busiest, (cpu1[i] - cpu0[i]) / (Seconds() - began));
+        busiest = std::max(busiest, (cpu1[i] - cpu0[i]) / (SteadySeconds() - began));
     // Answers still on their way count: a few seconds for them to come.
     std::this_thread::sleep_for(std::chrono::seconds(phase == Phase::Standing ? 0 : 5));
     const Tally now = SumOfThreads(threads, false);
@@ -1036,11 +1031,11 @@ int RunPlayers(const Options& o)
     }
 
     Step("entering", "count=" + std::to_string(o.count));
-    const double start = Seconds();
+    const double start = SteadySeconds();
     for (int k = 0; k < o.count; ++k)
     {
         // Paced, and never more log-ins under way than the login service should queue.
-        while (Seconds() < start + static_cast<double>(k) / o.connectRate || gCounters.loggingIn.load() >= o.inFlight)
+        while (SteadySeconds() < start + static_cast<double>(k) / o.connectRate || gCounters.loggingIn.load() >= o.inFlight)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         PlayerThread& t = *threads[static_cast<size_t>(k) % threads.size()];
         asio::post(t.io, [&t, &o, k] {
@@ -1057,7 +1052,7 @@ int RunPlayers(const Options& o)
         for (const auto& [why, n] : gCounters.failures)
             failures += " [" + why + "]x" + std::to_string(n);
     }
-    std::printf("RESULT entering seconds=%.1f players=%llu failed=%llu%s\n", Seconds() - start,
+    std::printf("RESULT entering seconds=%.1f players=%llu failed=%llu%s\n", SteadySeconds() - start,
                 static_cast<unsigned long long>(gCounters.entered.load()),
                 static_cast<unsigned long long>(gCounters.failed.load()), failures.c_str());
     std::fflush(stdout);
@@ -1237,10 +1232,10 @@ int RunPump(const Options& o)
         threads.emplace_back([io = io.get()] { io->run(); });
     std::this_thread::sleep_for(std::chrono::seconds(2)); // connected and warm
     const uint64_t a0 = gAnswers;
-    const double t0 = Seconds();
+    const double t0 = SteadySeconds();
     std::this_thread::sleep_for(std::chrono::duration<double>(o.seconds));
     const uint64_t a1 = gAnswers;
-    const double t1 = Seconds();
+    const double t1 = SteadySeconds();
     gPumpStop = true;
     const double answersPerSecond = static_cast<double>(a1 - a0) / (t1 - t0);
     std::printf("RESULT pump connections=%d window=%d answered_every=%d seconds=%.1f answers_per_s=%.0f "

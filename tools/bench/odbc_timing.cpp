@@ -16,7 +16,6 @@
 #include <pthread.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,11 +23,6 @@ namespace
 {
 constexpr long kDefaultExecutionsALine = 5000;
 constexpr double kIdleSeconds = 0.05;
-
-double Seconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 struct ThreadTimes
 {
@@ -74,14 +68,14 @@ extern "C" SQLRETURN SQL_API SQLExecute(SQLHSTMT statement)
     if (!next)
         return SQL_ERROR;
     ThreadTimes& t = tTimes;
-    const double start = Seconds(), startCpu = ThreadCpuSeconds();
+    const double start = SteadySeconds(), startCpu = ThreadCpuSeconds();
     if (t.lastEnd > 0 && start - t.lastEnd < kIdleSeconds)
     {
         t.between += start - t.lastEnd;
         t.betweenCpu += startCpu - t.lastEndCpu;
     }
     const SQLRETURN r = next(statement);
-    t.lastEnd = Seconds();
+    t.lastEnd = SteadySeconds();
     t.lastEndCpu = ThreadCpuSeconds();
     t.wall += t.lastEnd - start;
     t.cpu += t.lastEndCpu - startCpu;

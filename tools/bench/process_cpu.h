@@ -1,5 +1,7 @@
 #pragma once
-// The CPU time the bench's own programs report beside their figures.
+// The clocks the bench's own programs time their figures with.
+#include <chrono>
+
 #include <sys/resource.h>
 #include <time.h>
 
@@ -18,4 +20,10 @@ inline double ThreadCpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The steady clock, in seconds.
+inline double SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }

@@ -1543,8 +1543,7 @@ bool ClientPacketSend(int index, const void* data, int length)
 {
     if (index < ObjectFirstUserIndex())
         return true;
-    // Most frames are sent by handlers that run under the world lock already.
-    CsLockUnlessHeld lock(WorldLock());
+    CsLock lock(WorldLock());
     return QueueFrame(index, static_cast<const uint8_t*>(data), length, nullptr) == Taken::Queued;
 }
 

@@ -296,7 +296,6 @@ int32_t ObjectFirstUserIndex()
     return gConfigread.FirstUserIndex;
 }
 
-
 bool gObjTableAllocated()
 {
     return gObj != nullptr;
@@ -592,7 +591,6 @@ void gObjResetRecord(int index)
     ResetErrtel(o.ErrtelTable1);
     ResetErrtel(o.ErrtelTable2);
 }
-
 
 int CastleSiegeSideOf(int index)
 {
