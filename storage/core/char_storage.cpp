@@ -5,6 +5,7 @@
 #include "storage/core/char_storage_messages.h"
 #include "storage/core/character_columns.h"
 #include "storage/core/feature_storage.h"
+#include "storage/core/iocp_engine.h"
 #include "storage/core/option_data_columns.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/core/ks_peers.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace KsCharacterMsg;
@@ -516,8 +518,50 @@ bool CKestrinProtocol::StoredWith(CQuery& q, const std::string& name, const std:
     return true;
 }
 
+struct CKestrinProtocol::BuiltSave final : KsPrepared
+{
+    bool battlefield = false;
+    std::optional<SqlStatement> statement; // taken by the first run of the save
+    std::vector<uint64_t> serials;         // the inventory's
+};
+
+bool CKestrinProtocol::BuildsAhead(uint8_t headCode)
+{
+    return headCode == kCharSave;
+}
+
+std::unique_ptr<KsPrepared> CKestrinProtocol::BuildAhead(uint8_t headCode, const uint8_t* frame, int size) const
+{
+    if (!BuildsAhead(headCode) || !frame || size < static_cast<int>(sizeof(GDCharSave)))
+        return nullptr;
+    const auto& r = *FrameAs<GDCharSave>(frame, sizeof(GDCharSave));
+    auto built = std::make_unique<BuiltSave>();
+    built->battlefield = BattleCore();
+    built->statement = SaveStatement(r, r.inventory, built->battlefield);
+    built->serials = ItemSerialHolders::SerialsOf(r.inventory, kInventorySize);
+    return built;
+}
+
+SqlStatement CKestrinProtocol::SaveStatement(const GDCharSave& r, const uint8_t* inventory, bool battlefield) const
+{
+    std::vector<SqlArg> args;
+    args.reserve(64);
+    KsCharacterColumns::AddSaveArgs(tables_, battlefield, r, args);
+    args.push_back(MakeSqlArg(KsText(r.name)));
+    args.push_back(MakeSqlArg(KsText(r.account)));
+    const auto blob = [](const uint8_t* bytes, size_t size) {
+        return SqlParam{true, std::string(reinterpret_cast<const char*>(bytes), size)};
+    };
+    std::vector<SqlParam> blobs;
+    blobs.reserve(3);
+    blobs.push_back(blob(inventory, kInventorySize));
+    blobs.push_back(blob(r.magicList, kMagicListSize));
+    blobs.push_back(blob(r.quest, kQuestSize));
+    return CQuery::BuildStatement(KsCharacterColumns::UpdateFormat(battlefield).c_str(), args, std::move(blobs), true);
+}
+
 bool CKestrinProtocol::StoreCharacter(CQuery& q, const GDCharSave& r, ItemSerialHolders::Claim& claim,
-                                      std::optional<std::string>& refusedOwner)
+                                      std::optional<std::string>& refusedOwner, BuiltSave* ahead)
 {
     const std::string account = KsText(r.account);
     const std::string name = KsText(r.name);
@@ -526,15 +570,13 @@ bool CKestrinProtocol::StoreCharacter(CQuery& q, const GDCharSave& r, ItemSerial
     if (!claim.unchanged && (!StoredWith(q, name, account, refusedOwner) || !serialHolders_.Hold(q, claim)))
         return false;
     const bool battlefield = BattleCore();
-    std::vector<SqlArg> args;
-    args.reserve(64);
-    KsCharacterColumns::AddSaveArgs(tables_, battlefield, r, args);
-    args.push_back(MakeSqlArg(name));
-    args.push_back(MakeSqlArg(account));
-    q.BindBinary(1, claim.inventory, kInventorySize);
-    q.BindBinary(2, r.magicList, kMagicListSize);
-    q.BindBinary(3, r.quest, kQuestSize);
-    const bool ran = q.ExecArgs(KsCharacterColumns::UpdateFormat(battlefield).c_str(), args, true) != 0;
+    // Built ahead from the frame: the same statement while the claim emptied no record of the inventory.
+    std::optional<SqlStatement> built = ahead ? std::exchange(ahead->statement, std::nullopt) : std::nullopt;
+    SqlStatement statement = built && claim.unchanged && ahead->battlefield == battlefield
+                                 ? std::move(*built)
+                                 : SaveStatement(r, claim.inventory, battlefield);
+    const char* format = KsCharacterColumns::UpdateFormat(battlefield).c_str();
+    const bool ran = q.ExecBuilt(std::move(statement), format, true) != 0;
     const bool updated = ran && q.RowCount() == 1;
     q.Close();
     if (!updated)
@@ -557,12 +599,14 @@ void CKestrinProtocol::SetCharacterInfo(int, const uint8_t* frame, int)
 {
     const auto& r = *FrameAs<GDCharSave>(frame, sizeof(GDCharSave));
     CQuery& q = Query(KS_CONN_CHARACTER);
+    const std::unique_ptr<BuiltSave> ahead = KsIocpEngine::TakePreparedAs<BuiltSave>();
     std::array<uint8_t, kInventorySize> inventory;
     std::optional<std::string> owner;
     ItemSerialHolders::Claim claim;
     const auto begin = [&] {
         std::memcpy(inventory.data(), r.inventory, kInventorySize);
-        claim = serialHolders_.Begin(KsText(r.name), inventory.data(), kInventorySize);
+        claim = ahead ? serialHolders_.Begin(KsText(r.name), inventory.data(), kInventorySize, ahead->serials)
+                      : serialHolders_.Begin(KsText(r.name), inventory.data(), kInventorySize);
         owner.reset();
     };
     begin();
@@ -570,10 +614,11 @@ void CKestrinProtocol::SetCharacterInfo(int, const uint8_t* frame, int)
     // of its own without the round trips of BEGIN and COMMIT. Else character, blobs, name record and the serials
     // it holds commit together or not at all. The statements are prepared once for the connection (a save comes
     // for every player every few minutes).
-    const bool committed = claim.unchanged && r.nameRecord != 1 ? StoreCharacter(q, r, claim, owner)
+    const bool committed = claim.unchanged && r.nameRecord != 1 ? StoreCharacter(q, r, claim, owner, ahead.get())
                                                                 : q.RunInTransaction([&] {
                                                                       begin();
-                                                                      return StoreCharacter(q, r, claim, owner);
+                                                                      return StoreCharacter(q, r, claim, owner,
+                                                                                            ahead.get());
                                                                   });
     if (committed)
         serialHolders_.Stored(claim);
@@ -602,7 +647,7 @@ void CKestrinProtocol::SetCharacterPairInfo(int, const uint8_t* frame, int)
             if (!serialHolders_.Release(q, claims[i]))
                 return false;
         for (int i = 0; i < 2; ++i)
-            if (!StoreCharacter(q, *saves[i], claims[i], owners[i]))
+            if (!StoreCharacter(q, *saves[i], claims[i], owners[i], nullptr))
                 return false;
         return true;
     });

@@ -81,18 +81,21 @@ thread_local int tRequestSlot = -1;
 thread_local uint64_t tRequestConnection = 0;
 thread_local uint32_t tRequestArrived = 0;
 thread_local bool tRequestRegistered = false;
+thread_local std::unique_ptr<KsPrepared>* tRequestPrepared = nullptr;
 
 class RequestScope
 {
 public:
-    RequestScope(int slot, uint64_t connection, uint32_t arrived = 0, bool registered = false)
+    RequestScope(int slot, uint64_t connection, uint32_t arrived = 0, bool registered = false,
+                 std::unique_ptr<KsPrepared>* prepared = nullptr)
         : slot_(tRequestSlot), connection_(tRequestConnection), arrived_(tRequestArrived),
-          registered_(tRequestRegistered)
+          registered_(tRequestRegistered), prepared_(tRequestPrepared)
     {
         tRequestSlot = slot;
         tRequestConnection = connection;
         tRequestArrived = arrived;
         tRequestRegistered = registered;
+        tRequestPrepared = prepared;
     }
     ~RequestScope()
     {
@@ -100,6 +103,7 @@ public:
         tRequestConnection = connection_;
         tRequestArrived = arrived_;
         tRequestRegistered = registered_;
+        tRequestPrepared = prepared_;
     }
     RequestScope(const RequestScope&) = delete;
     RequestScope& operator=(const RequestScope&) = delete;
@@ -109,7 +113,12 @@ private:
     uint64_t connection_;
     uint32_t arrived_;
     bool registered_;
+    std::unique_ptr<KsPrepared>* prepared_;
 };
+
+// How many of a queue's next frames are prepared ahead: enough that the preparing thread wakes once for several,
+// few enough that what is prepared (a save's statement is tens of kilobytes) stays small.
+constexpr size_t kPrepareDepth = 16;
 
 void ResetHalf(KsIoHalf& half, int operation)
 {
@@ -194,6 +203,12 @@ void KsIocpEngine::SetHandler(int serviceType, KsProtocolHandler handler, KsKeep
         return;
     handlers_[static_cast<size_t>(serviceType)] = std::move(handler);
     keepAfterClose_[static_cast<size_t>(serviceType)] = std::move(keep);
+}
+
+void KsIocpEngine::SetPrepareAhead(int serviceType, KsPrepareAhead ahead)
+{
+    if (ValidType(serviceType))
+        prepareAhead_[static_cast<size_t>(serviceType)] = std::move(ahead);
 }
 
 bool KsIocpEngine::AllocServerSlots(int maxServer)
@@ -591,9 +606,16 @@ void KsIocpEngine::StartQueueThreads(int serviceType)
     {
         if (kQueues[q].serviceType != serviceType)
             continue;
+        const KsPrepareAhead& ahead = prepareAhead_[static_cast<size_t>(serviceType)];
+        bool prepares = false;
+        for (int head = 0; head <= 0xFF && ahead.wants && ahead.prepare && !prepares; ++head)
+            prepares = ahead.wants(static_cast<uint8_t>(head)) &&
+                       KsQueueForFrame(serviceType, static_cast<uint8_t>(head)) == q;
         try
         {
             queueThreads_.emplace_back([this, q] { QueueThread(q); });
+            if (prepares)
+                queueThreads_.emplace_back([this, q] { PrepareThread(q); });
         }
         catch (const std::system_error& e)
         {
@@ -668,6 +690,7 @@ void KsIocpEngine::QueueThread(int queue)
         node.frame = {};
         CQuery::ClearGaveUpForStop();
         RunFrame(info.name, handler, keep, node, buffer.data(), size, droppedConnection);
+        node.prepared.reset();
         // Its database away, the stop cut it short: it is kept with the frames that did not run.
         if (CQuery::GaveUpForStop())
             cutShort_[static_cast<size_t>(queue)].push_back(
@@ -677,8 +700,31 @@ void KsIocpEngine::QueueThread(int queue)
     }
 }
 
+void KsIocpEngine::PrepareThread(int queue)
+{
+    const QueueInfo& info = kQueues[queue];
+    KsRecvQueue& q = *queues_[static_cast<size_t>(queue)];
+    const KsPrepareAhead& ahead = prepareAhead_[static_cast<size_t>(info.serviceType)];
+    KsRecvNode copy;
+    for (;;)
+    {
+        try
+        {
+            if (!q.WaitAhead(kPrepareDepth, ahead.wants, copy))
+                return;
+            if (auto prepared = ahead.prepare(copy.headCode, copy.frame.data(), static_cast<int>(copy.frame.size())))
+                q.Attach(copy.seq, std::move(prepared));
+        }
+        catch (const std::exception& e)
+        {
+            // The frame's handler does the work itself when its turn comes.
+            gLog.LogAddColor(LOG_RED, "[%s] Preparing a frame ahead failed: %s", info.name, e.what());
+        }
+    }
+}
+
 void KsIocpEngine::RunFrame(const char* queueName, const KsProtocolHandler& handler, const KsKeepAfterClose& keep,
-                            const KsRecvNode& node, const uint8_t* frame, int size, uint64_t& droppedConnection)
+                            KsRecvNode& node, const uint8_t* frame, int size, uint64_t& droppedConnection)
 {
     if (!handler)
     {
@@ -698,7 +744,7 @@ void KsIocpEngine::RunFrame(const char* queueName, const KsProtocolHandler& hand
     }
     try
     {
-        RequestScope scope(node.slot, node.connection, node.arrived, node.registered);
+        RequestScope scope(node.slot, node.connection, node.arrived, node.registered, &node.prepared);
         handler(node.slot, node.headCode, frame, size);
     }
     catch (const std::exception& e)
@@ -806,6 +852,11 @@ void KsIocpEngine::SetRegistered(int slot)
 uint32_t KsIocpEngine::RequestWaitedMs()
 {
     return tRequestArrived == 0 ? 0 : GetTickCount() - tRequestArrived;
+}
+
+std::unique_ptr<KsPrepared> KsIocpEngine::TakePrepared()
+{
+    return tRequestPrepared ? std::move(*tRequestPrepared) : nullptr;
 }
 
 void KsIocpEngine::PostTask(int queue, int slot, uint64_t connection, std::function<void()> task)

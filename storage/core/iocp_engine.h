@@ -50,6 +50,15 @@ using KsProtocolHandler = std::function<void(int slot, uint8_t headCode, const u
 // Whether a frame of a connection that has gone still runs (it stores data and answers nothing).
 using KsKeepAfterClose = std::function<bool(uint8_t headCode, const uint8_t* frame, int size)>;
 
+// Work a service does for a queued frame before its turn, on a thread of its own beside the queue's: `wants`
+// picks the head codes, `prepare` does it (null: nothing to give). It may only read the frame and what does not
+// change while the program runs; the handler takes the result with KsIocpEngine::TakePrepared.
+struct KsPrepareAhead
+{
+    std::function<bool(uint8_t headCode)> wants;
+    std::function<std::unique_ptr<KsPrepared>(uint8_t headCode, const uint8_t* frame, int size)> prepare;
+};
+
 // A frame the stop left behind: still queued when the queue threads ended, or cut short while it ran (a statement
 // given up for the stop, its database away).
 struct KsHeldFrame
@@ -150,6 +159,8 @@ public:
 
     // keep: which frames of a closed connection still run; without it every such frame is dropped.
     void SetHandler(int serviceType, KsProtocolHandler handler, KsKeepAfterClose keep = nullptr);
+    // Before the engine starts: the queues that take such frames each get a thread that prepares the next few.
+    void SetPrepareAhead(int serviceType, KsPrepareAhead ahead);
     // Called when a listener cannot bind its port (the program then closes).
     void SetFatalHandler(std::function<void()> handler) { fatal_ = std::move(handler); }
     // Called when a login-service slot is released, with the slot and the connection it held, once the
@@ -210,6 +221,19 @@ public:
     void SetRegistered(int slot);
     // How long the frame this thread runs waited in its queue (0 outside a queue's handler).
     static uint32_t RequestWaitedMs();
+    // What was prepared ahead for the frame this thread runs, taken once (null when nothing was done in time).
+    static std::unique_ptr<KsPrepared> TakePrepared();
+    template <class T>
+    static std::unique_ptr<T> TakePreparedAs()
+    {
+        std::unique_ptr<KsPrepared> prepared = TakePrepared();
+        if (auto* as = dynamic_cast<T*>(prepared.get()))
+        {
+            prepared.release();
+            return std::unique_ptr<T>(as);
+        }
+        return nullptr;
+    }
     // Hands work back to a queue's thread, as for a frame of that connection (its sends reach it only).
     void PostTask(int queue, int slot, uint64_t connection, std::function<void()> task);
     // Runs body as for a frame of that connection (its sends and changes reach it only); false
@@ -249,9 +273,11 @@ private:
     void OnAccepted(Listener& l, const boost::system::error_code& ec, boost::asio::ip::tcp::socket socket);
     void StartQueueThreads(int serviceType);
     void QueueThread(int queue);
+    // Prepares the queue's next frames that its service's KsPrepareAhead wants, while the queue's thread runs.
+    void PrepareThread(int queue);
     // One frame of a queue: run by the handler of its service, or dropped when its connection has gone.
     void RunFrame(const char* queueName, const KsProtocolHandler& handler, const KsKeepAfterClose& keep,
-                  const KsRecvNode& node, const uint8_t* frame, int size, uint64_t& droppedConnection);
+                  KsRecvNode& node, const uint8_t* frame, int size, uint64_t& droppedConnection);
     // The slot still holds that connection, open.
     bool ConnectionCurrent(int slot, uint64_t connection);
     // A queue thread is done with a frame of the connection: the socket of a peer that finished sending is
@@ -280,6 +306,7 @@ private:
     std::array<Listener, KS_MAX_SERVER_TYPE + 1> listeners_; // by service type, 0 unused
     std::array<KsProtocolHandler, KS_MAX_SERVER_TYPE + 1> handlers_;
     std::array<KsKeepAfterClose, KS_MAX_SERVER_TYPE + 1> keepAfterClose_;
+    std::array<KsPrepareAhead, KS_MAX_SERVER_TYPE + 1> prepareAhead_;
     std::atomic<uint64_t> connectionCounter_{0};
     int listenerCount_ = 0;
     std::array<std::unique_ptr<KsRecvQueue>, KS_QUEUE_COUNT> queues_;

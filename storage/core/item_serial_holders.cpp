@@ -68,7 +68,13 @@ std::vector<uint64_t> ItemSerialHolders::SerialsOf(const uint8_t* inventory, int
 
 ItemSerialHolders::Claim ItemSerialHolders::Begin(const std::string& name, uint8_t* inventory, int size) const
 {
-    Claim claim{name, inventory, size, SerialsOf(inventory, size)};
+    return Begin(name, inventory, size, SerialsOf(inventory, size));
+}
+
+ItemSerialHolders::Claim ItemSerialHolders::Begin(const std::string& name, uint8_t* inventory, int size,
+                                                  std::vector<uint64_t> serials) const
+{
+    Claim claim{name, inventory, size, std::move(serials)};
     std::lock_guard guard(lock_);
     if (const auto known = stored_.find(name); known != stored_.end())
         claim.unchanged = known->second == claim.serials;

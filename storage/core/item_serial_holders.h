@@ -31,6 +31,8 @@ public:
         bool unchanged = false;        // the serials its last stored save claimed: nothing to do
     };
     Claim Begin(const std::string& name, uint8_t* inventory, int size) const;
+    // The same with the inventory's SerialsOf, found ahead.
+    Claim Begin(const std::string& name, uint8_t* inventory, int size, std::vector<uint64_t> serials) const;
     // Gives up what the character no longer carries; false when the statement failed.
     bool Release(CQuery& q, const Claim& claim) const;
     // Release and claim in one statement; the items whose serial another character holds are emptied in the

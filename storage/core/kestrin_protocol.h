@@ -7,6 +7,7 @@
 #include "platform/critical_section.h"
 #include "storage/core/item_serial_holders.h"
 #include "storage/core/query.h"
+#include "storage/core/recv_queue.h"
 
 #include <array>
 #include <atomic>
@@ -115,6 +116,10 @@ public:
     // A frame that stores data and needs no answer still runs after its connection has closed: the
     // saves a world server sends just before it goes are kept.
     static bool StoresWithoutAnswer(uint8_t headCode, const uint8_t* frame, int size);
+    // A character save's UPDATE, built ahead while the database runs the frames before it (the engine's
+    // KsPrepareAhead): the head codes it is built for, and the building; null for any other frame.
+    static bool BuildsAhead(uint8_t headCode);
+    std::unique_ptr<KsPrepared> BuildAhead(uint8_t headCode, const uint8_t* frame, int size) const;
 
     int32_t ItemCount() const { return itemCount_.load(); }
     // Told of every world server's registration (code, address), after it is written into the slot.
@@ -411,8 +416,13 @@ private:
                     std::optional<std::string>& refusedOwner);
     // One character's save inside the caller's transaction; false when it is not to be stored (refusedOwner set
     // when the character belongs to another account).
+    struct BuiltSave;
+    // ahead: what was built from the frame as it came (null: nothing); its UPDATE is taken when the claim left
+    // the inventory as it came.
     bool StoreCharacter(CQuery& q, const KsCharacterMsg::GDCharSave& r, ItemSerialHolders::Claim& claim,
-                        std::optional<std::string>& refusedOwner);
+                        std::optional<std::string>& refusedOwner, BuiltSave* ahead);
+    // The save's one UPDATE with that inventory, as ExecBuilt runs it.
+    SqlStatement SaveStatement(const KsCharacterMsg::GDCharSave& r, const uint8_t* inventory, bool battlefield) const;
     bool BattleCore() const;
     // Each balance plus (sign 1) or minus (sign -1) its amount, kept within 0 and 2147483647.
     void ChangeCashShopPoints(const uint8_t* frame, int sign);

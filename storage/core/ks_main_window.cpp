@@ -213,6 +213,11 @@ void SetEngineHandlers(MainLoop& loop)
             gKestrinProtocol.ProtocolCore(slot, head, frame, size);
         },
         &CKestrinProtocol::StoresWithoutAnswer);
+    // A save's statement is built while the database runs the one before it.
+    gKsEngine.SetPrepareAhead(ST_KESTRIN, {&CKestrinProtocol::BuildsAhead,
+                                           [](uint8_t head, const uint8_t* frame, int size) {
+                                               return gKestrinProtocol.BuildAhead(head, frame, size);
+                                           }});
     gKestrinProtocol.SetRegistrationListener([](int16_t code, const std::string& address) {
         gExKestrinProtocol.StorageServerRegistered(code, address);
     });

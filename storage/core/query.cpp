@@ -545,10 +545,24 @@ SQLRETURN CQuery::ExecuteOnce(const std::string& sql, const std::vector<SqlParam
     return SQLExecDirect(cur_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
 }
 
+SqlStatement CQuery::BuildStatement(const char* format, std::span<const SqlArg> args, std::vector<SqlParam> marks,
+                                    bool prepared)
+{
+    SqlStatement st = FormatSqlStatement(format, args, marks, prepared);
+    if (st.ok)
+        ConvertParams(st.params);
+    return st;
+}
+
 bool CQuery::Run(const char* format, std::span<const SqlArg> args, std::vector<SqlParam> explicitParams, RunKind kind,
                  bool logStatement, bool prepared)
 {
-    SqlStatement st = FormatSqlStatement(format, args, explicitParams, prepared);
+    return RunBuilt(BuildStatement(format, args, std::move(explicitParams), prepared), format, kind, logStatement,
+                    prepared);
+}
+
+bool CQuery::RunBuilt(SqlStatement st, const char* format, RunKind kind, bool logStatement, bool prepared)
+{
     if (!st.ok)
     {
         LogLine(LOG_RED, platform::StringPrintf("[CQuery] Statement refused (%s): %s", st.error.c_str(),
@@ -570,7 +584,6 @@ bool CQuery::Run(const char* format, std::span<const SqlArg> args, std::vector<S
         if (displayAllQueries_.load())
             gLog.LogAddScreen(kSqlCyan, "%s", st.display.c_str());
     }
-    ConvertParams(st.params);
     // The window thread does not knock again while the pause after a failed reconnect runs.
     if (HoldingOff())
         return false;
@@ -859,8 +872,13 @@ int CQuery::ExecArgs(const char* format, std::span<const SqlArg> args, bool prep
 {
     std::vector<SqlParam> bound = std::move(pendingParams_);
     pendingParams_.clear();
+    return ExecBuilt(BuildStatement(format, args, std::move(bound), prepared), format, prepared);
+}
+
+int CQuery::ExecBuilt(SqlStatement statement, const char* format, bool prepared)
+{
     rowCount_ = -1;
-    if (!Run(format, args, std::move(bound), RunKind::Exec, true, prepared))
+    if (!RunBuilt(std::move(statement), format, RunKind::Exec, true, prepared))
         return 0;
     SQLLEN rows = -1;
     if (Succeeded(SQLRowCount(cur_, &rows)))

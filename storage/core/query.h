@@ -84,6 +84,12 @@ public:
         return ExecArgs(format, list, true);
     }
     int ExecArgs(const char* format, std::span<const SqlArg> args, bool prepared = false);
+    // What ExecArgs does first, for a statement built ahead on any thread: formatted, with the values of its
+    // format's own '?' marks (as BindText and BindBinary give them), converted for the server.
+    static SqlStatement BuildStatement(const char* format, std::span<const SqlArg> args, std::vector<SqlParam> marks,
+                                       bool prepared = false);
+    // ExecArgs of a statement BuildStatement built with the same format and `prepared`.
+    int ExecBuilt(SqlStatement statement, const char* format, bool prepared = false);
 
     // Values for the '?' marks written in the next statement's format, numbered from 1 in order.
     void BindText(int number, std::string_view text);
@@ -193,6 +199,8 @@ private:
     // Formats, translates, logs and runs with the lost-link retry; true when it ran.
     bool Run(const char* format, std::span<const SqlArg> args, std::vector<SqlParam> explicitParams, RunKind kind,
              bool logStatement, bool prepared = false);
+    // Run of a statement BuildStatement built (format: for the line of a refused one).
+    bool RunBuilt(SqlStatement st, const char* format, RunKind kind, bool logStatement, bool prepared);
     // Runs on the direct statement handle, or on the statement prepared for the text.
     SQLRETURN ExecuteOnce(const std::string& sql, const std::vector<SqlParam>& params, bool prepared = false);
     // A statement prepared for this connection. Its marks stay bound to values it owns: an execution copies

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 
+#include <algorithm>
 #include <new>
 
 bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slot, uint64_t connection,
@@ -39,6 +40,7 @@ bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slo
     node.connection = connection;
     node.arrived = GetTickCount();
     node.registered = registered;
+    node.seq = ++nextSeq_;
     bool queued = !node.frame.empty(); // empty: there was no memory for the copy
     if (queued)
     {
@@ -56,8 +58,11 @@ bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slo
         LogRefusal("out of memory", size, headCode, slot);
         return false;
     }
+    const bool wakeAhead = AheadDueLocked();
     guard.unlock();
     arrived_.notify_one();
+    if (wakeAhead)
+        aheadWake_.notify_one();
     return true;
 }
 
@@ -70,6 +75,7 @@ void KsRecvQueue::PushTask(int slot, uint64_t connection, std::function<void()> 
     node.task = std::move(task);
     {
         std::lock_guard guard(lock_);
+        node.seq = ++nextSeq_;
         entries_.push_back(std::move(node));
     }
     arrived_.notify_one();
@@ -103,13 +109,80 @@ bool KsRecvQueue::Pop(KsRecvNode& out)
 bool KsRecvQueue::WaitPop(KsRecvNode& out, int& held)
 {
     std::unique_lock guard(lock_);
+    taking_ = false;
     arrived_.wait(guard, [this] { return stopped_ || !entries_.empty(); });
     if (stopped_)
         return false;
     held = static_cast<int>(entries_.size());
     out = std::move(entries_.front());
     entries_.pop_front();
+    taking_ = true;
+    const bool wakeAhead = AheadDueLocked();
+    guard.unlock();
+    if (wakeAhead)
+        aheadWake_.notify_one();
     return true;
+}
+
+bool KsRecvQueue::AheadDueLocked() const
+{
+    if (!ahead_.sleeping)
+        return false;
+    size_t due = 0;
+    const size_t first = taking_ ? 0 : 1;
+    for (size_t i = first; i < std::min(ahead_.depth, entries_.size()); ++i)
+    {
+        const KsRecvNode& entry = entries_[i];
+        if (entry.aheadTaken || entry.task || !(*ahead_.wanted)(entry.headCode))
+            continue;
+        if (i == 0)
+            return true;
+        ++due;
+    }
+    return due > 0 && due >= ahead_.depth / 2;
+}
+
+bool KsRecvQueue::WaitAhead(size_t depth, const std::function<bool(uint8_t headCode)>& wanted, KsRecvNode& out)
+{
+    std::unique_lock guard(lock_);
+    ahead_.depth = depth;
+    ahead_.wanted = &wanted;
+    for (;;)
+    {
+        if (stopped_)
+            return false;
+        for (size_t i = taking_ ? 0 : 1; i < std::min(depth, entries_.size()); ++i)
+        {
+            KsRecvNode& entry = entries_[i];
+            if (entry.aheadTaken || entry.task || !wanted(entry.headCode))
+                continue;
+            entry.aheadTaken = true;
+            out.headCode = entry.headCode;
+            out.seq = entry.seq;
+            out.frame.assign(entry.frame.begin(), entry.frame.end());
+            return true;
+        }
+        ahead_.sleeping = true;
+        aheadWake_.wait(guard);
+        ahead_.sleeping = false;
+    }
+}
+
+void KsRecvQueue::Attach(uint64_t seq, std::unique_ptr<KsPrepared> prepared)
+{
+    std::lock_guard guard(lock_);
+    // Entries leave at the front only: a taken one is gone once the front is past it.
+    if (entries_.empty() || entries_.front().seq > seq)
+        return;
+    for (KsRecvNode& entry : entries_)
+    {
+        if (entry.seq >= seq)
+        {
+            if (entry.seq == seq)
+                entry.prepared = std::move(prepared);
+            return;
+        }
+    }
 }
 
 void KsRecvQueue::Stop()
@@ -119,6 +192,7 @@ void KsRecvQueue::Stop()
         stopped_ = true;
     }
     arrived_.notify_all();
+    aheadWake_.notify_all();
 }
 
 void KsRecvQueue::Restart()

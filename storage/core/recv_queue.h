@@ -7,9 +7,17 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+// Work done for a queued frame ahead of its turn (a save's statement built while the database runs the save
+// before it); what it is, the handler that runs the frame knows.
+struct KsPrepared
+{
+    virtual ~KsPrepared() = default;
+};
 
 struct KsRecvNode
 {
@@ -20,6 +28,9 @@ struct KsRecvNode
     uint32_t arrived = 0;    // tick count of the push
     bool registered = false; // the connection had registered on its service when the frame arrived
     std::function<void()> task; // set: work handed back to the queue's thread instead of a frame
+    uint64_t seq = 0;                     // the queue's number of the entry, in push order
+    bool aheadTaken = false;              // a copy went to be prepared ahead
+    std::unique_ptr<KsPrepared> prepared; // what was prepared ahead, when it was done in time
 };
 
 class KsRecvQueue
@@ -42,7 +53,14 @@ public:
     bool Pop(KsRecvNode& out);
     // Takes the front entry, waiting for one; false once Stop was called. held: the entries before the pop.
     bool WaitPop(KsRecvNode& out, int& held);
-    // Wakes and ends every WaitPop; Restart lets them wait again.
+    // The look-ahead: copies out (headCode, seq, frame) the first of the front `depth` entries that `wanted`
+    // picks and that no earlier call took. While the queue's thread waits for work the front entry is not
+    // offered: it is taken at once. When there is none it sleeps until half the window is new or the next entry
+    // to run is one (a wake costs the pushing or taking thread microseconds). False once Stop was called.
+    bool WaitAhead(size_t depth, const std::function<bool(uint8_t headCode)>& wanted, KsRecvNode& out);
+    // Gives the entry `seq` what was prepared for it; dropped when the entry was taken meanwhile.
+    void Attach(uint64_t seq, std::unique_ptr<KsPrepared> prepared);
+    // Wakes and ends every WaitPop and WaitAhead; Restart lets them wait again.
     void Stop();
     void Restart();
     int Count() const;
@@ -58,7 +76,19 @@ private:
     std::string name_;
     mutable std::mutex lock_;
     std::condition_variable arrived_;
+    // Whether the sleeping look-ahead is to be woken.
+    bool AheadDueLocked() const;
+
+    std::condition_variable aheadWake_;
+    struct Ahead
+    {
+        size_t depth = 0;
+        const std::function<bool(uint8_t headCode)>* wanted = nullptr;
+        bool sleeping = false;
+    } ahead_;
     bool stopped_ = false;
+    bool taking_ = false; // the queue's thread runs an entry it took (so the front one waits)
+    uint64_t nextSeq_ = 0;
     std::deque<KsRecvNode> entries_;
     uint64_t refused_ = 0;
     uint64_t refusedUnlogged_ = 0;

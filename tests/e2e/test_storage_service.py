@@ -1,6 +1,7 @@
 """The storage service of the real Kestrin on a database of its own: a test peer written from the message tables
 registers as a world server, creates, lists, loads and saves a character, and the next load returns exactly what was
 saved. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+import re
 import struct
 
 from support import free_ports, needs_postgres, psql, storage_kestrin_folder
@@ -101,3 +102,55 @@ def test_a_world_server_registers_creates_lists_loads_and_saves_a_character(tmp_
                 p.close()
         code = k.stop()
     assert code == 0, k.output()
+
+
+def test_a_burst_of_saves_stores_each_characters_last_values_in_the_order_sent(tmp_path, database, programs):
+    # Sent in one write, the saves wait in the storage queue while the ones before them run: each is stored with
+    # its own values, one after the other, with or without the name record, and a refused one changes nothing.
+    ports = free_ports(3)
+    work = storage_kestrin_folder(tmp_path, database, ports)
+    k = programs("Kestrin", work)
+    peer = None
+    names = ["Burst1", "Burst2", "Burst3"]
+    sent = []  # (account, name, values) in the order sent
+    try:
+        assert k.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports[1]} ]"), k.output()
+        peer = ks.KestrinPeer("127.0.0.1", ports[1])
+        assert peer.register(55901, "Valdor-e2e", 0)[3] == 1
+        peer.send(ks.char_list("test3", 39))  # the account's first list makes its row
+        peer.expect(0x01)
+        for index, name in enumerate(names):
+            peer.send(ks.char_create("test3", name, 0x10, 40 + index))
+            assert ks.parse_char_create(peer.expect(0x04))["result"] == 1
+        frames = []
+        for n in range(30):
+            account, name = "test3", "Aldric" if n == 17 else names[n % len(names)]
+            # A character's items stay: after its first save claimed their serials, the next is the one UPDATE.
+            values = dict(SAVED, Money=5000 + n, cLevel=100 + n, MarryName=f"Mate{n}",
+                          Inventory=pattern(ks.INVENTORY_SIZE, n % len(names)))
+            sent.append((account, name, values))
+            frames.append(ks.char_save(account, name, values, name_record=1 if n % 7 == 3 else 0))
+        peer.send(b"".join(frames))
+        assert k.wait_for("[test3] save refused: character [Aldric] belongs to account [test1]"), k.output()
+        for index, name in enumerate(names):
+            last = [values for account, saved, values in sent if saved == name][-1]
+            peer.send(ks.char_load("test3", name, 60 + index))
+            loaded = ks.parse_char_load(peer.expect(0x06, timeout=30))
+            peer.expect(0x60)
+            for field, _, _, kind in ks.CHARACTER_FIELDS:
+                want = last[field]
+                if isinstance(kind, int) and isinstance(want, str):
+                    want = ks.text(want, kind)
+                assert loaded[field] == want, (name, field)
+        assert psql(database, "SELECT cLevel FROM vyronline.Character WHERE Name = 'Aldric'") == "12"
+    finally:
+        if peer:
+            peer.close()
+        code = k.stop()
+    assert code == 0, k.output()
+    # Each save's one UPDATE went to the statement log in the order the saves were sent (the refused one's owner
+    # was read first: it ran none).
+    lines = [line for log in sorted((work / "SQL_LOG").iterdir())
+             for line in log.read_text(errors="replace").splitlines() if "UPDATE Character SET cLevel=" in line]
+    assert [int(re.search(r"Money=(-?\d+)", line).group(1)) for line in lines] == \
+        [values["Money"] for _, name, values in sent if name != "Aldric"], lines

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <chrono>
 #include <condition_variable>
@@ -632,4 +633,56 @@ TEST_F(EngineFixture, AtShutdownAFrameInItsHandlerStillAnswersOnAnOpenConnection
     ASSERT_EQ(answer.size(), 20u);
     EXPECT_EQ(answer[3], 0x42);
     EXPECT_TRUE(world.ClosedByServer());
+}
+
+TEST_F(EngineFixture, TheFramesWaitingBehindTheOneAQueueRunsArePreparedBesideItForTheirOwnHandler)
+{
+    struct Seen : KsPrepared
+    {
+        uint8_t number = 0;
+        std::thread::id thread;
+    };
+    std::atomic<int> prepared{0};
+    engine.SetPrepareAhead(ST_KESTRIN, {[](uint8_t head) { return head == 0x52; },
+                                        [&](uint8_t, const uint8_t* frame, int size) -> std::unique_ptr<KsPrepared> {
+                                            auto seen = std::make_unique<Seen>();
+                                            seen->number = size > 3 ? frame[3] : 0xFF;
+                                            seen->thread = std::this_thread::get_id();
+                                            ++prepared;
+                                            return seen;
+                                        }});
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::map<int, int> madeFor; // frame number: the number its prepared work was made from, -1 for none
+    onFrame = [&](int, uint8_t, const uint8_t* frame, int) {
+        std::unique_ptr<Seen> seen = KsIocpEngine::TakePreparedAs<Seen>();
+        EXPECT_EQ(KsIocpEngine::TakePrepared(), nullptr) << "taken once";
+        if (frame[3] == 0)
+            gate.wait();
+        if (seen)
+        {
+            EXPECT_NE(seen->thread, std::this_thread::get_id());
+        }
+        std::lock_guard lock(m);
+        madeFor[frame[3]] = seen ? seen->number : -1;
+    };
+    Start();
+    Client a(port);
+    // Heads 0x52 and 0x55 share queue 3: frames 1 to 3 wait while frame 0 runs; only 0x52 is prepared. Frame 0
+    // came to a queue thread waiting for work and ran at once.
+    const std::pair<uint8_t, uint8_t> frames[] = {{0x52, 0}, {0x52, 1}, {0x55, 2}, {0x52, 3}};
+    for (const auto& [head, number] : frames)
+    {
+        std::vector<uint8_t> f = C1(head, 5);
+        f[3] = number;
+        a.Send(f);
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (prepared.load() < 2 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(prepared.load(), 2);
+    release.set_value();
+    ASSERT_TRUE(WaitFrames(4));
+    std::lock_guard lock(m);
+    EXPECT_EQ(madeFor, (std::map<int, int>{{0, -1}, {1, 1}, {2, -1}, {3, 3}}));
 }

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -96,4 +100,109 @@ TEST(KsRecvQueue, AWaitingThreadWakesForEachFrameAndEndsOnStop)
     ASSERT_TRUE(q.WaitPop(node, held));
     EXPECT_EQ(held, 1);
     EXPECT_EQ(node.connection, 8u);
+}
+
+namespace
+{
+struct Made : KsPrepared
+{
+    explicit Made(int n) : number(n) {}
+    int number;
+};
+
+int MadeNumber(const KsRecvNode& node)
+{
+    const auto* made = dynamic_cast<const Made*>(node.prepared.get());
+    return made ? made->number : -1;
+}
+}
+
+TEST(KsRecvQueue, TheLookAheadCopiesEachWantedEntryOnceAndItsWorkReachesThatEntryOnly)
+{
+    KsRecvQueue q("KS Queue (1)");
+    const std::function<bool(uint8_t)> wanted = [](uint8_t head) { return head == 0x07; };
+    uint8_t frame[4] = {0xC1, 4, 0, 0};
+    const auto push = [&](uint8_t head, uint8_t n) {
+        frame[2] = head;
+        frame[3] = n;
+        ASSERT_TRUE(q.Push(frame, 4, head, 1));
+    };
+    for (const auto& [head, n] : {std::pair<uint8_t, uint8_t>{0x07, 0}, {0x01, 1}, {0x07, 2}, {0x07, 3}, {0x07, 4}})
+        push(head, n);
+
+    // While the queue's thread waits for work it takes the front entry at once: the look-ahead starts behind it,
+    // skips what it does not want and looks no further than its window (the front four).
+    std::map<int, uint64_t> seqOf;
+    KsRecvNode copy;
+    for (int expected : {2, 3})
+    {
+        ASSERT_TRUE(q.WaitAhead(4, wanted, copy));
+        EXPECT_EQ(copy.frame, (std::vector<uint8_t>{0xC1, 4, 0x07, static_cast<uint8_t>(expected)}));
+        EXPECT_EQ(copy.headCode, 0x07);
+        seqOf[expected] = copy.seq;
+    }
+    KsRecvNode node;
+    int held = 0;
+    ASSERT_TRUE(q.WaitPop(node, held));
+    EXPECT_EQ(node.frame[3], 0);
+    // The queue's thread runs entry 0: the window moved on by one, to entry 4.
+    ASSERT_TRUE(q.WaitAhead(4, wanted, copy));
+    EXPECT_EQ(copy.frame[3], 4);
+    seqOf[4] = copy.seq;
+
+    q.Attach(seqOf[4], std::make_unique<Made>(4));
+    q.Attach(seqOf[2], std::make_unique<Made>(2));
+    std::vector<int> made;
+    for (int i = 1; i <= 3; ++i)
+    {
+        ASSERT_TRUE(q.Pop(node));
+        made.push_back(MadeNumber(node));
+    }
+    EXPECT_EQ(made, (std::vector<int>{-1, 2, -1}));
+    // Work for an entry taken meanwhile is dropped; it reaches no later one.
+    q.Attach(seqOf[3], std::make_unique<Made>(3));
+    push(0x07, 5);
+    ASSERT_TRUE(q.Pop(node));
+    EXPECT_EQ(MadeNumber(node), 4);
+    ASSERT_TRUE(q.Pop(node));
+    EXPECT_EQ(node.frame[3], 5);
+    EXPECT_EQ(MadeNumber(node), -1);
+}
+
+TEST(KsRecvQueue, ASleepingLookAheadWakesForTheNextEntryToRunAndEndsOnStop)
+{
+    KsRecvQueue q("KS Queue (1)");
+    const std::function<bool(uint8_t)> wanted = [](uint8_t head) { return head == 0x07; };
+    uint8_t frame[4] = {0xC1, 4, 0x01, 0};
+    ASSERT_TRUE(q.Push(frame, 4, 0x01, 1));
+    KsRecvNode node;
+    int held = 0;
+    ASSERT_TRUE(q.WaitPop(node, held)); // the queue's thread is busy with it
+
+    std::mutex m;
+    std::vector<int> got;
+    std::thread ahead([&] {
+        KsRecvNode copy;
+        while (q.WaitAhead(16, wanted, copy))
+        {
+            std::lock_guard lock(m);
+            got.push_back(copy.frame[3]);
+        }
+    });
+    frame[2] = 0x07;
+    frame[3] = 9;
+    ASSERT_TRUE(q.Push(frame, 4, 0x07, 1));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;)
+    {
+        {
+            std::lock_guard lock(m);
+            if (!got.empty() || std::chrono::steady_clock::now() >= end)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    q.Stop();
+    ahead.join();
+    EXPECT_EQ(got, (std::vector<int>{9}));
 }
