@@ -26,7 +26,6 @@ public:
         if (--depth_ > 0)
             return;
         owner_.store(nullptr, std::memory_order_relaxed);
-        held_.store(false, std::memory_order_relaxed);
         if (timed_)
             CountHold();
         mutex_.unlock();
@@ -44,7 +43,7 @@ public:
 
     // Whether some thread holds the lock, as last seen: a waiter that spins reads this instead of trying the
     // mutex, whose every try takes its cache line away from the holder.
-    bool LooksHeld() const { return held_.load(std::memory_order_relaxed); }
+    bool LooksHeld() const { return owner_.load(std::memory_order_relaxed) != nullptr; }
 
     // Whether the calling thread holds the lock. Only the holder stores its own mark, so the answer is exact for
     // the caller, whatever other threads do meanwhile.
@@ -108,7 +107,6 @@ private:
     {
         depth_ = 1;
         owner_.store(Caller(), std::memory_order_relaxed);
-        held_.store(true, std::memory_order_relaxed);
         if (timed_)
             holdStart_ = Ticks();
     }
@@ -139,7 +137,6 @@ private:
     std::atomic<ReleaseHook> releaseHook_{nullptr};
     // Written by the holder only: on lines of their own, away from the mutex the waiters try.
     alignas(64) int depth_ = 0; // holds of the owning thread; only touched while the mutex is held
-    std::atomic<const void*> owner_{nullptr}; // Caller() of the holder, null while none
     // The hold timing, also touched only by the holder.
     bool timed_ = false;
     uint64_t holdStart_ = 0;
@@ -148,7 +145,9 @@ private:
     uint64_t longestTicks_ = 0;
     uint64_t takenTicks_ = 0;
     std::chrono::steady_clock::time_point takenAt_{};
-    alignas(64) std::atomic<bool> held_{false};
+    // Caller() of the holder, null while none: written at the outermost entry and release only, on a line of its
+    // own that the spinning waiters and every entry read.
+    alignas(64) std::atomic<const void*> owner_{nullptr};
 };
 
 class CsLock

@@ -7,7 +7,6 @@
 #include "platform/critical_section.h"
 #include "storage/core/item_serial_holders.h"
 #include "storage/core/query.h"
-#include "storage/core/recv_queue.h"
 
 #include <array>
 #include <atomic>
@@ -20,6 +19,7 @@
 
 class CItemSerial;
 class KsPeers;
+struct KsPrepared;
 struct KsSettings;
 struct KsSqlTables;
 namespace KsCharacterMsg

@@ -124,16 +124,21 @@ bool KsRecvQueue::WaitPop(KsRecvNode& out, int& held)
     return true;
 }
 
+bool KsRecvQueue::AheadWantsLocked(size_t i, const std::function<bool(uint8_t headCode)>& wanted) const
+{
+    // While the queue's thread waits for work it takes the front entry at once.
+    const KsRecvNode& entry = entries_[i];
+    return (i > 0 || taking_) && !entry.aheadTaken && !entry.task && wanted(entry.headCode);
+}
+
 bool KsRecvQueue::AheadDueLocked() const
 {
     if (!ahead_.sleeping)
         return false;
     size_t due = 0;
-    const size_t first = taking_ ? 0 : 1;
-    for (size_t i = first; i < std::min(ahead_.depth, entries_.size()); ++i)
+    for (size_t i = 0; i < std::min(ahead_.depth, entries_.size()); ++i)
     {
-        const KsRecvNode& entry = entries_[i];
-        if (entry.aheadTaken || entry.task || !(*ahead_.wanted)(entry.headCode))
+        if (!AheadWantsLocked(i, *ahead_.wanted))
             continue;
         if (i == 0)
             return true;
@@ -151,11 +156,11 @@ bool KsRecvQueue::WaitAhead(size_t depth, const std::function<bool(uint8_t headC
     {
         if (stopped_)
             return false;
-        for (size_t i = taking_ ? 0 : 1; i < std::min(depth, entries_.size()); ++i)
+        for (size_t i = 0; i < std::min(depth, entries_.size()); ++i)
         {
-            KsRecvNode& entry = entries_[i];
-            if (entry.aheadTaken || entry.task || !wanted(entry.headCode))
+            if (!AheadWantsLocked(i, wanted))
                 continue;
+            KsRecvNode& entry = entries_[i];
             entry.aheadTaken = true;
             out.headCode = entry.headCode;
             out.seq = entry.seq;

@@ -76,6 +76,8 @@ private:
     std::string name_;
     mutable std::mutex lock_;
     std::condition_variable arrived_;
+    // The look-ahead wants entry i of its window.
+    bool AheadWantsLocked(size_t i, const std::function<bool(uint8_t headCode)>& wanted) const;
     // Whether the sleeping look-ahead is to be woken.
     bool AheadDueLocked() const;
 
