@@ -78,9 +78,12 @@ def test_the_benchmark_runs_every_step_and_prints_each_figure_with_its_baseline_
         assert any(figure in r for r in rows), f"{figure!r} not in the report:\n{report}"
     assert "of pgbench running the statement Kestrin runs (target 0.9x)" in report, report
     assert re.search(r"the ODBC driver alone running the statement \(bench_odbc_save\) [0-9,]+ a second, [0-9]+ us of "
-                     r"CPU a save, [0-9.]+x of pgbench \(rounds [0-9.]+x, [0-9.]+x, [0-9.]+x\)", report), report
-    assert re.search(r"Kestrin's CPU [0-9]+ us a save; the median of 3 rounds: [0-9.]+x, [0-9.]+x, [0-9.]+x\)",
-                     report), report
+                     r"CPU a save, [0-9.]+x of pgbench \(rounds( [0-9.]+x,){4} [0-9.]+x\)", report), report
+    # Five rounds after the one not counted, the sides taking turns in an order that turns from round to round.
+    assert re.search(r"Kestrin's CPU [0-9]+ us a save; the median of 5 rounds after one not counted:( [0-9.]+x,){4} "
+                     r"[0-9.]+x\)", report), report
+    orders = re.findall(r"\[bench\] saves round \d \(([a-z, ]+)\): Kestrin [0-9,]+ a second", out)
+    assert orders[:3] == ["kestrin, pgbench, driver", "pgbench, driver, kestrin", "driver, kestrin, pgbench"], out
     assert re.search(r"pgbench running Kestrin's one-statement save [0-9,]+ tps prepared, [0-9]+ us of CPU a "
                      r"transaction", report), report
     assert_the_baseline_sets_what_kestrin_saves(bench_work)

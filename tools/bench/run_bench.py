@@ -257,21 +257,26 @@ class Database:
             f"SELECT count(*) FROM vyronline.character WHERE name >= '{NAME_PREFIX}{first:05d}' AND "
             f"name <= '{NAME_PREFIX}{first + count - 1:05d}' AND xmin::text::bigint > {txid};"))
 
-    def commit_span(self, txid, first, count):
-        """Seconds between the first and the last commit of the range's saves after txid (monotonic-free:
-        both are the server's commit times)."""
-        return float(self.psql(
-            f"SELECT extract(epoch FROM max(t) - min(t)) FROM (SELECT pg_xact_commit_timestamp(xmin) AS t "
-            f"FROM vyronline.character WHERE name >= '{NAME_PREFIX}{first:05d}' AND "
-            f"name <= '{NAME_PREFIX}{first + count - 1:05d}' AND xmin::text::bigint > {txid}) AS saved;"))
+    def txid_and_clock(self):
+        """The current transaction id and the server's clock (epoch seconds), for a range of saves to come."""
+        txid, clock = self.psql("SELECT txid_current(), extract(epoch FROM clock_timestamp());").split("|")
+        return int(txid), float(clock)
 
-    def wait_saved(self, txid, first, count, since, timeout=180):
+    def commit_times(self, txid, first, count):
+        """(first, last) commit time, epoch seconds on the server's clock, of the range's saves after txid."""
+        first_t, last_t = self.psql(
+            f"SELECT extract(epoch FROM min(t)), extract(epoch FROM max(t)) FROM (SELECT "
+            f"pg_xact_commit_timestamp(xmin) AS t FROM vyronline.character WHERE name >= '{NAME_PREFIX}{first:05d}' "
+            f"AND name <= '{NAME_PREFIX}{first + count - 1:05d}' AND xmin::text::bigint > {txid}) AS saved;").split("|")
+        return float(first_t), float(last_t)
+
+    def wait_saved(self, txid, first, count, since, timeout=180, poll=0.05):
         """Seconds from `since` until every character of the range is saved; None on time-out."""
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if self.saved_since(txid, first, count) >= count:
                 return time.monotonic() - since
-            time.sleep(0.05)
+            time.sleep(poll)
         return None
 
 
@@ -936,29 +941,47 @@ class Bench:
             "MapPosY": 120, "PkLevel": 3, "Inventory": inventory, "MagicList": b"\xff" * ks.MAGIC_LIST_SIZE,
             "Quest": b"\xff" * ks.QUEST_SIZE}) for n in range(1, a.saves + 1)]
         burst = b"".join(frames)
-        # Kestrin's burst and pgbench's run of as many transactions take turns, a second or two each, so that both
-        # sides of a round meet the same load of a shared machine; the figure is the median round's.
-        rounds = []
-        for _ in range(max(a.save_rounds, 1)):
-            txid = self.db.txid()
-            start = time.monotonic()
-            kestrin_cpu = self.kestrin.cpu_seconds()
+
+        def kestrin_side():
+            txid, sent = self.db.txid_and_clock()
+            cpu = self.kestrin.cpu_seconds()
             peer.send(burst)
-            seconds = self.db.wait_saved(txid, 1, a.saves, start)
-            kestrin_cpu = (self.kestrin.cpu_seconds() - kestrin_cpu) / a.saves * 1e6
-            if seconds is None:
+            # Polled seldom: each poll is a connection and a scan of the rows being saved, on the database measured.
+            if self.db.wait_saved(txid, 1, a.saves, time.monotonic(), poll=0.25) is None:
                 peer.close()
                 raise SystemExit("[bench] the saves did not all arrive in the database")
-            # The rate runs from the first commit to the last, as pgbench's leaves its connecting out: the time
-            # to hand Kestrin the whole burst and the polling are in the figure printed next to it.
-            span = self.db.commit_span(txid, 1, a.saves)
-            rate = (a.saves - 1) / span if span > 0 else a.saves / seconds
-            pgbench_cpu = children_cpu_seconds()
-            statement = pgbench(self.env, "bench", one_statement_save_script(self.characters), None,
-                                one_statement_variables(), transactions=a.saves)
-            pgbench_cpu = (children_cpu_seconds() - pgbench_cpu) / a.saves * 1e6
-            driver = self.odbc_saves(a.saves)
-            rounds.append((rate / statement, rate, statement, seconds, driver, kestrin_cpu, pgbench_cpu))
+            cpu = (self.kestrin.cpu_seconds() - cpu) / a.saves * 1e6
+            # The rate runs from the first commit to the last, as pgbench's leaves its connecting out; the time
+            # from the send to the last commit is printed next to it, both on the server's clock.
+            first, last = self.db.commit_times(txid, 1, a.saves)
+            span = last - first
+            return {"rate": (a.saves - 1) / span if span > 0 else a.saves / (last - sent), "seconds": last - sent,
+                    "cpu": cpu}
+
+        def pgbench_side():
+            cpu = children_cpu_seconds()
+            tps = pgbench(self.env, "bench", one_statement_save_script(self.characters), None,
+                          one_statement_variables(), transactions=a.saves)
+            return {"tps": tps, "cpu": (children_cpu_seconds() - cpu) / a.saves * 1e6}
+
+        sides = [("kestrin", kestrin_side), ("pgbench", pgbench_side), ("driver", lambda: self.odbc_saves(a.saves))]
+        # A first round, not counted, takes each side once over every character: the first pass after the set-up
+        # (fresh rows in the table, Kestrin's buffers not yet grown) is slower than the ones after it, and it fell
+        # on whichever side came first.
+        for _, side in sides:
+            side()
+        # Kestrin's burst, pgbench's run and the driver's run of as many saves take turns, a second or two each,
+        # so that all meet about the same load of a shared machine; the order turns from round to round, so that
+        # none always follows the same one. The figure is the median round's.
+        rounds = []
+        for round_ in range(max(a.save_rounds, 1)):
+            turn = sides[round_ % len(sides):] + sides[:round_ % len(sides)]
+            got = {name: side() for name, side in turn}
+            k, p = got["kestrin"], got["pgbench"]
+            rounds.append((k["rate"] / p["tps"], k["rate"], p["tps"], k["seconds"], got["driver"], k["cpu"], p["cpu"]))
+            log(f"saves round {round_ + 1} ({', '.join(name for name, _ in turn)}): Kestrin {k['rate']:,.0f} a second, "
+                f"pgbench {p['tps']:,.0f} tps, the driver alone {got['driver']['per_s']:,.0f} a second: "
+                f"{k['rate'] / p['tps']:.2f}x; load {uptime()}")
         peer.close()
         median = sorted(rounds, key=lambda r: r[0])[len(rounds) // 2]
         ratio, rate, statement, seconds, _, kestrin_cpu, pgbench_cpu = median
@@ -974,7 +997,7 @@ class Bench:
                          a.pgbench_seconds)
         self.row("saves straight to Kestrin, a second",
                  f"{rate:,.0f} (all {a.saves:,} in {seconds:.2f} s from the send, Kestrin's CPU {kestrin_cpu:.0f} us "
-                 f"a save; the median of {len(rounds)} rounds: {each})",
+                 f"a save; the median of {len(rounds)} rounds after one not counted: {each})",
                  f"pgbench running Kestrin's one-statement save {statement:,.0f} tps prepared, {pgbench_cpu:.0f} us "
                  f"of CPU a transaction, as many transactions in the same round; the ODBC driver alone running the "
                  f"statement (bench_odbc_save) {alone_row['per_s']:,.0f} a second, {alone_row['cpu_us']:.0f} us of CPU "
@@ -1041,12 +1064,10 @@ def parser():
     ap.add_argument("--closers", type=int, default=3000,
                     help="of the walkers, those who close at once half-way through the close step (default 3000)")
     ap.add_argument("--chat-every", type=float, default=5, help="seconds between a walker's chat lines (default 5)")
-    ap.add_argument("--saves", type=int, default=5000,
-                    help="saves sent straight to Kestrin (default 5000: a few seconds, so that the 50 ms poll for the "
-                    "last one weighs little)")
-    ap.add_argument("--save-rounds", type=int, default=3,
-                    help="rounds of the saves step, each Kestrin's burst and then pgbench's run of as many saves "
-                    "(default 3; the median round counts)")
+    ap.add_argument("--saves", type=int, default=5000, help="saves sent straight to Kestrin a round (default 5000)")
+    ap.add_argument("--save-rounds", type=int, default=5,
+                    help="rounds of the saves step after one not counted, each Kestrin's burst, pgbench's run and "
+                    "the driver's of as many saves (default 5; the median round counts)")
     ap.add_argument("--storm", type=int, default=2000, help="log-ins sent at one moment (default 2000)")
     ap.add_argument("--pump-connections", type=int, default=64)
     ap.add_argument("--pump-window", type=int, default=64,
