@@ -977,17 +977,18 @@ class Bench:
         for round_ in range(max(a.save_rounds, 1)):
             turn = sides[round_ % len(sides):] + sides[:round_ % len(sides)]
             got = {name: side() for name, side in turn}
-            k, p = got["kestrin"], got["pgbench"]
-            rounds.append((k["rate"] / p["tps"], k["rate"], p["tps"], k["seconds"], got["driver"], k["cpu"], p["cpu"]))
-            log(f"saves round {round_ + 1} ({', '.join(name for name, _ in turn)}): Kestrin {k['rate']:,.0f} a second, "
-                f"pgbench {p['tps']:,.0f} tps, the driver alone {got['driver']['per_s']:,.0f} a second: "
-                f"{k['rate'] / p['tps']:.2f}x; load {uptime()}")
+            got["ratio"] = got["kestrin"]["rate"] / got["pgbench"]["tps"]
+            rounds.append(got)
+            log(f"saves round {round_ + 1} ({', '.join(name for name, _ in turn)}): Kestrin "
+                f"{got['kestrin']['rate']:,.0f} a second, pgbench {got['pgbench']['tps']:,.0f} tps, the driver alone "
+                f"{got['driver']['per_s']:,.0f} a second: {got['ratio']:.2f}x; load {uptime()}")
         peer.close()
-        median = sorted(rounds, key=lambda r: r[0])[len(rounds) // 2]
-        ratio, rate, statement, seconds, _, kestrin_cpu, pgbench_cpu = median
-        each = ", ".join(f"{r:.2f}x" for r, *_ in rounds)
+        median = sorted(rounds, key=lambda r: r["ratio"])[len(rounds) // 2]
+        ratio, k, p = median["ratio"], median["kestrin"], median["pgbench"]
+        rate, statement = k["rate"], p["tps"]
+        each = ", ".join(f"{r['ratio']:.2f}x" for r in rounds)
         # The driver alone, as a ratio of the same round's pgbench: what the storage server could reach at best.
-        alone = sorted(((d["per_s"] / p, d) for _, _, p, _, d, *_ in rounds), key=lambda r: r[0])
+        alone = sorted(((r["driver"]["per_s"] / r["pgbench"]["tps"], r["driver"]) for r in rounds), key=lambda r: r[0])
         alone_ratio, alone_row = alone[len(alone) // 2]
         shaped = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds, save_variables())
         simple = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds,
@@ -996,9 +997,9 @@ class Bench:
                          f"Money = Money + 1 WHERE Name = '{NAME_PREFIX}' || lpad(:n::text, 5, '0');\n",
                          a.pgbench_seconds)
         self.row("saves straight to Kestrin, a second",
-                 f"{rate:,.0f} (all {a.saves:,} in {seconds:.2f} s from the send, Kestrin's CPU {kestrin_cpu:.0f} us "
+                 f"{rate:,.0f} (all {a.saves:,} in {k['seconds']:.2f} s from the send, Kestrin's CPU {k['cpu']:.0f} us "
                  f"a save; the median of {len(rounds)} rounds after one not counted: {each})",
-                 f"pgbench running Kestrin's one-statement save {statement:,.0f} tps prepared, {pgbench_cpu:.0f} us "
+                 f"pgbench running Kestrin's one-statement save {statement:,.0f} tps prepared, {p['cpu']:.0f} us "
                  f"of CPU a transaction, as many transactions in the same round; the ODBC driver alone running the "
                  f"statement (bench_odbc_save) {alone_row['per_s']:,.0f} a second, {alone_row['cpu_us']:.0f} us of CPU "
                  f"a save, {alone_ratio:.2f}x of pgbench (rounds {', '.join(f'{r:.2f}x' for r, _ in alone)}); for "
