@@ -1,6 +1,7 @@
 // The set-up of a playing character from the stored character: refusals, placement rules, repaired
 // figures written back into the answer, the skill list and the inventory.
 #include "tests/world/objects/character_setup_fixture.h"
+#include "tests/world/objects/terrain_fixture.h"
 #include "tests/world/items/item_test_data.h"
 #include "tests/world/log_capture.h"
 #include "world/events/siege/castle_siege.h"
@@ -20,6 +21,8 @@
 #include "world/objects/player_records.h"
 #include "world/data/user_data.h"
 #include "tests/support/temp_dir.h"
+#include "common/map_server_table.h"
+#include "world/objects/gate.h"
 #include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
 #include "world/data/skills/magic_damage.h"
@@ -407,6 +410,82 @@ TEST_F(CharacterSetupTest, AnArrivingMoveKeepsItsDestinationThroughTheSlotReset)
     ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
     EXPECT_EQ(gObj[kFirstUser].MapNumber, 7);
     EXPECT_FALSE(Logged("Dest Map Server doesn't have Map"));
+}
+
+// Server 2 of the table, beside server 0 that hosts the rest: it hosts maps 2, 3 and 62 alone, or every map. Gate
+// 22, the level gate of map 2, asks for level 50; the character is level 10.
+TEST_F(CharacterSetupTest, AMoveArrivesWhereItNamesAndNoEntryRuleLeavesItOnAMapOfAnotherServer)
+{
+    const std::string ownMaps = R"(<MapServer><ServerList>
+        <Server Code="0" Group="0" Initiation="1" IP="127.0.0.1" Port="55901" />
+        <Server Code="2" Group="0" Initiation="-1" IP="127.0.0.1" Port="55903" />
+        </ServerList><ServerMapping>
+        <Server Code="2" MoveAble="1" MapNumber="2" /><Server Code="2" MoveAble="1" MapNumber="3" />
+        <Server Code="2" MoveAble="1" MapNumber="62" /></ServerMapping></MapServer>)";
+    const std::string everyMap = R"(<MapServer><ServerList>
+        <Server Code="0" Group="0" Initiation="1" IP="127.0.0.1" Port="55901" />
+        <Server Code="2" Group="0" Initiation="1" IP="127.0.0.1" Port="55903" />
+        </ServerList><ServerMapping /></MapServer>)";
+    const struct
+    {
+        const char* name;
+        const std::string& table;
+        bool moved;
+        int map, x, y;
+        int wantedMap; // on the map and cell named, or elsewhere (the town) when another map
+        bool keptByHost;
+    } cases[] = {
+        {"a move below the level of the map's gate", ownMaps, true, 2, 203, 43, 2, false},
+        {"the same move to a server that hosts the town too", everyMap, true, 2, 203, 43, 2, false},
+        {"a move that the town rule of its map turns to another server's town", ownMaps, true, 62, 120, 120, 62, true},
+        {"a log-in below the level of the map's gate: the town", everyMap, false, 2, 203, 43, 0, false},
+        {"the same log-in where another server hosts the town (the entry hands him there)", ownMaps, false, 2, 203,
+         43, 0, false},
+    };
+    const int32_t savedCode = gConfigread.ServerCode;
+    gConfigread.ServerCode = 2;
+    gGateC.Load(dir_.Write("GateSettings.xml", "<GateSettings><Gate Index=\"22\" Flag=\"0\" MapNumber=\"3\" "
+                                               "StartX=\"176\" StartY=\"108\" EndX=\"184\" EndY=\"118\" "
+                                               "Target=\"0\" Direction=\"7\" MinLevel=\"50\" /></GateSettings>")
+                           .c_str());
+    for (const int map : {0, 2, 3, 62})
+        ASSERT_TRUE(LoadOpenTerrain(MapC[map], map));
+    for (const auto& c : cases)
+    {
+        g_MapServerManager.LoadData(dir_.Write("MapServerInfo.xml", c.table).c_str());
+        gObjDel(kFirstUser);
+        character_setup_fixture::LogInAccount();
+        log_->Clear();
+        OBJECT_DATA& obj = gObj[kFirstUser];
+        if (c.moved)
+        {
+            obj.MapServerMoveRequested = 1;
+            obj.MapServerMoveMap = static_cast<uint16_t>(c.map);
+            obj.MapServerMoveX = static_cast<uint8_t>(c.x);
+            obj.MapServerMoveY = static_cast<uint8_t>(c.y);
+        }
+        else
+        {
+            stored_->MapNumber = static_cast<uint16_t>(c.map);
+            stored_->MapPosX = static_cast<uint8_t>(c.x);
+            stored_->MapPosY = static_cast<uint8_t>(c.y);
+        }
+        ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser)) << c.name;
+        EXPECT_EQ(obj.MapNumber, c.wantedMap) << c.name;
+        if (c.wantedMap == c.map)
+        {
+            EXPECT_EQ(obj.X, c.x) << c.name;
+            EXPECT_EQ(obj.Y, c.y) << c.name;
+            EXPECT_EQ(stored_->MapPosX, c.x) << c.name;
+        }
+        EXPECT_EQ(Logged("[MapServerMng] [tester][Nova] stays where the move put him, map 62 (120/120): this server "
+                         "does not host map 0"),
+                  c.keptByHost)
+            << c.name;
+    }
+    g_MapServerManager.LoadData(dir_.Write("Empty.xml", "<MapServer><ServerList /></MapServer>").c_str());
+    gGateC.Load(dir_.Write("NoGates.xml", "<GateSettings />").c_str());
+    gConfigread.ServerCode = savedCode;
 }
 
 TEST_F(CharacterSetupTest, EnteringTheRaklionHatcheryTellsTheZoneState)

@@ -135,6 +135,28 @@ struct Placement
         else
             TownCell();
     }
+    // Where a move from another server puts him: the map and cell it names.
+    void MoveArrival()
+    {
+        obj.MapNumber = obj.MapServerMoveMap;
+        obj.X = obj.MapServerMoveX;
+        obj.Y = obj.MapServerMoveY;
+        obj.StartX = static_cast<uint8_t>(obj.X);
+        obj.StartY = static_cast<uint8_t>(obj.Y);
+    }
+    void OffBlockedCell()
+    {
+        if ((MapC[obj.MapNumber].GetCellAttribute(obj.X, obj.Y) & MAP_ATTR_BLOCKED) == 0)
+            return;
+        gLog.LogAdd("error: Invalid place to be located causes modifying location");
+        StartCell(obj.MapNumber);
+    }
+    // This server's table keeps him on his map (it sends him nowhere else).
+    bool HostedHere() const
+    {
+        return g_MapServerManager.SelectServerForMap(obj.MapNumber, obj.MapNumber, obj.MapServerPreferredCode) ==
+               static_cast<int16_t>(gConfigread.ServerCode);
+    }
     void MoveDestinationToGate()
     {
         obj.MapServerMoveMap = obj.MapNumber;
@@ -242,7 +264,8 @@ bool PlaceCharacter(OBJECT_DATA& obj, int index)
     if (obj.MapNumber == 31 && place.Gate(106))
         place.MoveDestinationToGate();
 
-    if (obj.MapServerMoveRequested == 1)
+    const bool arrivedByMove = obj.MapServerMoveRequested == 1;
+    if (arrivedByMove)
     {
         const int16_t host =
             g_MapServerManager.CheckMoveMapSvr(index, obj.MapServerMoveMap, obj.MapServerPreferredCode);
@@ -253,11 +276,7 @@ bool PlaceCharacter(OBJECT_DATA& obj, int index)
             gObjDel(index);
             return false;
         }
-        obj.MapNumber = obj.MapServerMoveMap;
-        obj.X = obj.MapServerMoveX;
-        obj.Y = obj.MapServerMoveY;
-        obj.StartX = static_cast<uint8_t>(obj.X);
-        obj.StartY = static_cast<uint8_t>(obj.Y);
+        place.MoveArrival();
     }
     if ((obj.MapNumber == 79 || gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD) &&
         (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD ||
@@ -270,11 +289,7 @@ bool PlaceCharacter(OBJECT_DATA& obj, int index)
     const USER_DATA* user = obj.lpUserData;
     if (user != nullptr && user->VipType < gMapAttribute.Get(obj.MapNumber).VipLevel)
         place.TownCell();
-    if ((MapC[obj.MapNumber].GetCellAttribute(obj.X, obj.Y) & MAP_ATTR_BLOCKED) != 0)
-    {
-        gLog.LogAdd("error: Invalid place to be located causes modifying location");
-        place.StartCell(obj.MapNumber);
-    }
+    place.OffBlockedCell();
     if (gMapAttribute.Get(obj.MapNumber).BlockEntry != 0)
     {
         gLog.LogAdd("[%s][Forced Move From %s to Lorencia] (%s)(%s) (BeforeMap:%d(%d/%d))",
@@ -298,7 +313,8 @@ bool PlaceCharacter(OBJECT_DATA& obj, int index)
         gateOfMap = 286;
     if (obj.MapNumber == 62)
         place.TownCell();
-    if (gateOfMap != -1)
+    // The gate level of a map turns a log-in aside, not a move: the server that moved him checked the level.
+    if (gateOfMap != -1 && !arrivedByMove)
     {
         int16_t x = obj.X;
         int16_t y = obj.Y;
@@ -319,6 +335,16 @@ bool PlaceCharacter(OBJECT_DATA& obj, int index)
             else
                 place.TownCell();
         }
+    }
+    // A rule that would leave an arrival on a map this server does not host keeps him where the move put him.
+    if (arrivedByMove && !place.HostedHere())
+    {
+        const int turnedTo = obj.MapNumber;
+        place.MoveArrival();
+        place.OffBlockedCell();
+        gLog.LogAdd("[MapServerMng] [%s][%s] stays where the move put him, map %d (%d/%d): this server does not host "
+                    "map %d",
+                    obj.AccountID, obj.Name, obj.MapNumber.Value(), obj.X.Value(), obj.Y.Value(), turnedTo);
     }
     return true;
 }
