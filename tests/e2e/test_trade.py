@@ -58,17 +58,27 @@ def side_by_side(giver, taker):
     return index
 
 
-def open_trade(giver, taker):
-    """The request and its acceptance: both windows open with the other's name."""
+def request_trade(giver, taker):
+    """The request, still waiting for the taker's answer."""
     partner = side_by_side(giver, taker)
     time.sleep(GATE)
     giver.send(msg.trade_request(partner))
     asked = taker.expect("trade_request", timeout=10.0)
     assert asked["frame"] == bytes([0xC3, 0x0D, 0x36]) + msg.fixed(GIVER[1], 10), asked
+
+
+def accept_trade(giver, taker):
+    """The taker's acceptance: both windows open with the other's name."""
     taker.send(msg.trade_answer(True))
     for client, other in ((giver, TAKER[1]), (taker, GIVER[1])):
         opened = client.expect("trade_response", timeout=10.0)
         assert opened["result"] == 1 and opened["partner"] == other, opened
+
+
+def open_trade(giver, taker):
+    """The request and its acceptance."""
+    request_trade(giver, taker)
+    accept_trade(giver, taker)
 
 
 def offer(giver, taker, sword):
@@ -215,3 +225,76 @@ def test_a_sword_taken_back_during_an_open_trade_stays_with_its_owner_only(world
         blob = bytes.fromhex(stored(db, name, "encode(Inventory, 'hex')"))
         holders += [name for p in range(0, 204) if blob[32 * p:32 * p + 32] == mine]
     assert holders == [GIVER[1]], holders
+
+
+def refused_while_asked(giver, sword):
+    """The sword into the trade box while the request waits for its answer: refused, it stays in the bag."""
+    time.sleep(GATE)
+    early = giver.move_item(BAG, sword, 0, target_kind=TRADE_BOX, timeout=10.0)
+    assert early["frame"] == bytes([0xC3, 0x11, 0x24, 0xFF, 0x00]) + sword, early
+
+
+def declined(giver, taker, sword):
+    taker.send(msg.trade_answer(False))
+    answer = giver.expect("trade_response", timeout=10.0)
+    assert answer["result"] == 0 and answer["partner"] == TAKER[1], answer
+    return [giver]
+
+
+def accepted_then_cancelled(giver, taker, sword):
+    accept_trade(giver, taker)
+    offer(giver, taker, sword)
+    time.sleep(GATE)
+    giver.send(msg.trade_cancel())
+    for client in (giver, taker):
+        cancelled = client.expect("trade_result", timeout=10.0)
+        assert cancelled["frame"] == bytes([0xC1, 0x04, 0x3D, 0x00]), cancelled
+    assert inventory_of(giver).get(BAG) == sword
+    return [giver, taker]
+
+
+def giver_drops_mid_trade(giver, taker, sword):
+    # A trading player's log-out request is refused: his connection goes instead.
+    accept_trade(giver, taker)
+    offer(giver, taker, sword)
+    giver.close()
+    cancelled = taker.expect("trade_result", timeout=10.0)
+    assert cancelled["frame"] == bytes([0xC1, 0x04, 0x3D, 0x00]), cancelled
+    return [taker]
+
+
+def taker_drops_mid_trade(giver, taker, sword):
+    accept_trade(giver, taker)
+    offer(giver, taker, sword)
+    taker.close()
+    cancelled = giver.expect("trade_result", timeout=10.0)
+    assert cancelled["frame"] == bytes([0xC1, 0x04, 0x3D, 0x00]), cancelled
+    assert inventory_of(giver).get(BAG) == sword
+    return [giver]
+
+
+@pytest.mark.parametrize("road", [declined, accepted_then_cancelled, giver_drops_mid_trade, taker_drops_mid_trade],
+                         ids=lambda road: road.__name__)
+def test_the_sword_is_stored_with_its_owner_whatever_ends_the_trade(world, road):
+    # Each road tries the trade box first while the request still waits: refused. However the trade then ends,
+    # the giver's stored bag holds the sword where it was, and the taker's holds none.
+    db = world["db"]
+    giver, _ = enter_world(world, *GIVER, 0)
+    taker, _ = enter_world(world, *TAKER, 0)
+    # The stored zen is set aside while both play: the save of each one's leave writes it back.
+    psql(db, f"UPDATE vyronline.Character SET Money = 1 WHERE Name IN ('{GIVER[1]}', '{TAKER[1]}')")
+    with giver, taker:
+        sword = inventory_of(giver)[BAG]
+        request_trade(giver, taker)
+        refused_while_asked(giver, sword)
+        for client in road(giver, taker, sword):
+            leave(client)
+
+    wait_stored_money(db, GIVER[1], 15000)
+    wait_stored_money(db, TAKER[1], 0)
+    mine = ks.stored_item(SWORD, durability=20, serial=SWORD_SERIAL)
+    holders = []
+    for name in (GIVER[1], TAKER[1]):
+        blob = bytes.fromhex(stored(db, name, "encode(Inventory, 'hex')"))
+        holders += [(name, p) for p in range(0, 204) if blob[32 * p:32 * p + 32] == mine]
+    assert holders == [(GIVER[1], BAG)], holders

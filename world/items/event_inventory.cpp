@@ -60,11 +60,6 @@ void ClearSlot(int aIndex, OBJECT_DATA& user, int position)
     user.pEventInventory[position].Clear();
 }
 
-bool TradeWindowOpen(const OBJECT_DATA& user)
-{
-    return user.m_IfState.use != 0 && user.m_IfState.type == 1;
-}
-
 void LogSerialZeroTrade(const OBJECT_DATA& user, const CItem& item, int position)
 {
     NoticeSendToUser(user.m_Index, 1, 0, 0, 0, 0, 0, "%s", gLanguage.GetText(259));
@@ -303,7 +298,7 @@ int gObjEventInventoryTradeMove(int aIndex, int source, int target)
     if (source < 0 || !user->pEventInventory[source].IsItem() || user->TargetNumber < 0)
         return GRID_NO_PLACE;
     CItem& item = user->pEventInventory[source];
-    if (!TradeWindowOpen(*user) || !IsEventInventoryItem(item.m_Code) || ItemAttribute[item.m_Code].Transaction == 0)
+    if (!gObjTradeIsOpen(*user) || !IsEventInventoryItem(item.m_Code) || ItemAttribute[item.m_Code].Transaction == 0)
         return GRID_NO_PLACE;
     if (IsSerialZeroItemBlocked(item) != 0)
     {
@@ -337,7 +332,7 @@ int gObjTradeEventInventoryMove(int aIndex, int source, int target)
         return GRID_NO_PLACE;
     }
     if (source < 0 || user->TargetNumber < 0 || user->pTrade == nullptr || !user->pTrade[source].IsItem() ||
-        !IsEventInventoryItem(user->pTrade[source].m_Code) || !TradeWindowOpen(*user))
+        !IsEventInventoryItem(user->pTrade[source].m_Code) || !gObjTradeIsOpen(*user))
         return GRID_NO_PLACE;
     const CItem moved = user->pTrade[source];
     if (gObjEventInventoryInsertItemPos(aIndex, moved, target) == GRID_NO_PLACE)

@@ -48,11 +48,6 @@ constexpr int kLastTradeInventoryPosition = 204;
 constexpr int kBagRows = 24;
 constexpr int kTradeQuestCode = 14 * 512 + 0;
 
-bool InTrade(const OBJECT_DATA& o)
-{
-    return o.m_IfState.use != 0 && o.m_IfState.type == kKindTrade;
-}
-
 int Partner(const OBJECT_DATA& o)
 {
     return gObjIndexInRange(o.TargetNumber) ? o.TargetNumber : -1;
@@ -246,6 +241,13 @@ void CancelBoth(int p, int q, uint8_t result)
 }
 } // namespace
 
+bool gObjTradeIsOpen(const OBJECT_DATA& o)
+{
+    // A request still waiting for its answer (state 0) has no transaction yet: an item taken out of the
+    // inventory then would be lost with the box at the answer.
+    return o.m_IfState.use != 0 && o.m_IfState.type == kKindTrade && o.m_IfState.state == 1;
+}
+
 int gObjTradeRectCheck(int index, int column, int row, int width, int height)
 {
     if (!gObjIndexInRange(index) || gObj[index].pTradeMap == nullptr)
@@ -303,7 +305,7 @@ int gObjInventoryToTradeMove(int index, int inventoryPosition, int tradePosition
         return GRID_NO_PLACE;
     const CItem& item = o.pInventory[inventoryPosition];
     const int partner = Partner(o);
-    if (!item.IsItem() || partner < 0 || !InTrade(o) || Untradable(o, item))
+    if (!item.IsItem() || partner < 0 || !gObjTradeIsOpen(o) || Untradable(o, item))
         return GRID_NO_PLACE;
     if (SerialZeroRefused(o, item, inventoryPosition))
         return GRID_NO_PLACE;
@@ -345,7 +347,7 @@ int gObjTradeToInventoryMove(int index, int tradePosition, int inventoryPosition
         return GRID_NO_PLACE;
     const int partner = Partner(o);
     const CItem item = o.pTrade[tradePosition];
-    if (partner < 0 || !item.IsItem() || !InTrade(o) || GetItemKindA(item.m_Code) == 11)
+    if (partner < 0 || !item.IsItem() || !gObjTradeIsOpen(o) || GetItemKindA(item.m_Code) == 11)
         return GRID_NO_PLACE;
     if (gObjInventoryInsertItemAt(index, item, inventoryPosition, true) == GRID_NO_PLACE)
         return GRID_NO_PLACE;
@@ -384,7 +386,7 @@ int gObjTradeToTradeMove(int index, int from, int to)
     if (o.pTrade == nullptr)
         return GRID_NO_PLACE;
     const int partner = Partner(o);
-    if (!o.pTrade[from].IsItem() || o.pTrade[to].IsItem() || partner < 0 || !InTrade(o))
+    if (!o.pTrade[from].IsItem() || o.pTrade[to].IsItem() || partner < 0 || !gObjTradeIsOpen(o))
         return GRID_NO_PLACE;
     std::array<uint8_t, TRADE_POSITIONS> saved{};
     std::memcpy(saved.data(), o.pTradeMap, TRADE_POSITIONS);

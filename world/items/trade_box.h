@@ -4,6 +4,8 @@
 // cancel that rolls a player's transaction back.
 #include <cstdint>
 
+struct OBJECT_DATA;
+
 constexpr int TRADE_COLUMNS = 8;
 constexpr int TRADE_ROWS = 4;
 constexpr int TRADE_POSITIONS = TRADE_COLUMNS * TRADE_ROWS;
@@ -16,6 +18,9 @@ constexpr uint8_t TRADE_RESULT_REFUSED = 4;
 constexpr uint8_t TRADE_RESULT_PENTAGRAM_TRADES = 6;
 constexpr uint8_t TRADE_RESULT_PENTAGRAM_JEWELS = 7;
 
+// True once the request was accepted: only then does an item in the trade box stand outside an open inventory
+// transaction's working copy, so only then may items enter or leave the box.
+bool gObjTradeIsOpen(const OBJECT_DATA& o);
 // 1 done, 255 refused.
 int gObjInventoryToTradeMove(int index, int inventoryPosition, int tradePosition);
 // 0 done, 255 refused.
