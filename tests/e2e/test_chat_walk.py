@@ -1,10 +1,14 @@
 """Two players on one map: a line one of them says reaches the other, a whisper reaches its target, and the
-walk of one is seen by the other. Kestrin on a database of its own and Valdor on a copy of the sample data,
+walk of one is seen by the other; a fresh connection that takes a leaver's slot hears nothing of the player
+the leaver saw. Kestrin on a database of its own and Valdor on a copy of the sample data,
 on free loopback ports; the two sample accounts enter with their sample characters, who stand next to each
 other in the start town. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+import time
+
 import pytest
 
-from support import enter_world, join, needs_postgres, sees, start_world, terrain_cell
+from support import enter_again, enter_world, hop_to, join, needs_postgres, sees, set_keys, start_world, terrain_cell
+from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
 
@@ -70,3 +74,40 @@ def test_two_players_hear_and_see_each_other(world):
         seen = listener.expect("walk", where=lambda m: m["index"] == speaker.index, timeout=10.0)
         assert (seen["x"], seen["y"], seen["dir"]) == (*target, direction)
         assert not any(m["name"] == "kick" for m in speaker.backlog + listener.backlog)
+
+
+# Sight is not symmetric: from 12 cells east a player sees a neighbour who does not see him.
+NEIGHBOUR_CELL = (130, 130)
+EAST_CELL = (142, 130)
+ROUNDS = 3  # the neighbour's pass, once a second, would free a stale entry itself: each round is one try
+
+
+@pytest.fixture
+def two_slots(tmp_path, database, programs):
+    """A world of two user slots: a fresh connection can only take the one a leaver gave up."""
+    return start_world(tmp_path, database, programs,
+                       before_start=lambda work: set_keys(work / "Valdor.ini", {"PlayerCount": 2}))
+
+
+def test_a_fresh_connection_in_a_leavers_slot_hears_nothing_of_his_neighbour(two_slots):
+    world, valdor = two_slots, two_slots["valdor"]
+    neighbour = enter(world, *SPEAKER)
+    with neighbour:
+        hop_to(neighbour, world["terrain"], NEIGHBOUR_CELL)
+        for round_ in range(1, ROUNDS + 1):
+            leaver, _ = enter_again(world, *LISTENER)
+            with leaver:
+                hop_to(leaver, world["terrain"], EAST_CELL)
+                sees(leaver, SPEAKER[1])
+                time.sleep(2.5)  # two passes: whatever the neighbour saw of the walk there is gone again
+                slot = leaver.index
+            assert valdor.wait_for(f"({slot})Disconnected : {LISTENER[0]} ", times=round_), valdor.output()
+
+            with ValdorClient(world["port"], settings=world["settings"], timeout=10.0) as fresh:
+                fresh.read_greeting()
+                assert fresh.index == slot, (fresh.index, slot)
+                neighbour.say(f"line {round_}")
+                heard = fresh.drain(quiet=1.0, limit=3.0)
+                assert heard == [], [m["name"] for m in heard]
+            # The next round's leaver needs the slot back.
+            assert valdor.wait_for(f"({slot})Disconnected :  [", times=round_), valdor.output()

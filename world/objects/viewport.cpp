@@ -1060,6 +1060,35 @@ void gObjSendDisappearToViewers(OBJECT_DATA* lpObj)
     }
 }
 
+namespace
+{
+// The used entry of another object's list (within that object's length) that names the object, or nullptr.
+VIEWPORT_ENTRY* EntryNaming(VIEWPORT_ENTRY* list, const OBJECT_DATA& owner, const OBJECT_DATA& o)
+{
+    const int length = gObjViewportLength(owner);
+    for (int k = 0; k < length; ++k)
+    {
+        VIEWPORT_ENTRY& e = list[k];
+        if (e.state != VIEWPORT_FREE && e.index == o.m_Index && e.type == o.Type)
+            return &e;
+    }
+    return nullptr;
+}
+
+// The objects a used entry of the object's list names (map items left out).
+template <class Visit>
+void ForEachListed(const VIEWPORT_ENTRY* list, const OBJECT_DATA& o, Visit&& visit)
+{
+    const int length = gObjViewportLength(o);
+    for (int i = 0; i < length; ++i)
+    {
+        const VIEWPORT_ENTRY& e = list[i];
+        if (e.state != VIEWPORT_FREE && e.type != VIEWPORT_KIND_MAP_ITEM && gObjIndexInRange(e.index))
+            visit(gObj[e.index]);
+    }
+}
+} // namespace
+
 void gObjRemoveFromOthersViewports(OBJECT_DATA* lpObj)
 {
     if (lpObj == nullptr || lpObj->SightList == nullptr || lpObj->WatcherList == nullptr)
@@ -1067,33 +1096,18 @@ void gObjRemoveFromOthersViewports(OBJECT_DATA* lpObj)
     OBJECT_DATA& o = *lpObj;
     if (o.Connected == PLAYER_PLAYING)
     {
-        const int length = gObjViewportLength(o);
-        for (int i = 0; i < length; ++i)
-        {
-            const VIEWPORT_ENTRY& w = o.WatcherList[i];
-            if (w.state == VIEWPORT_FREE || w.type == VIEWPORT_KIND_MAP_ITEM || !gObjIndexInRange(w.index))
-                continue;
-            OBJECT_DATA& watcher = gObj[w.index];
-            const int watcherLength = gObjViewportLength(watcher);
-            for (int k = 0; k < watcherLength; ++k)
-            {
-                VIEWPORT_ENTRY& s = watcher.SightList[k];
-                if (s.state != VIEWPORT_FREE && s.index == o.m_Index && s.type == o.Type)
-                {
-                    s.state = VIEWPORT_DESTROY;
-                    break;
-                }
-            }
-            for (int k = 0; k < watcherLength; ++k)
-            {
-                VIEWPORT_ENTRY& ww = watcher.WatcherList[k];
-                if (ww.state != VIEWPORT_FREE && ww.index == o.m_Index && ww.type == o.Type)
-                {
-                    FreeEntry(ww, watcher.WatcherCount);
-                    break;
-                }
-            }
-        }
+        ForEachListed(o.WatcherList, o, [&o](OBJECT_DATA& watcher) {
+            if (VIEWPORT_ENTRY* s = EntryNaming(watcher.SightList, watcher, o))
+                s->state = VIEWPORT_DESTROY;
+            if (VIEWPORT_ENTRY* w = EntryNaming(watcher.WatcherList, watcher, o))
+                FreeEntry(*w, watcher.WatcherCount);
+        });
+        // Sight is not symmetric: what he saw without being seen back holds him among its watchers as well, and
+        // until its next pass would send his slot's next connection its frames.
+        ForEachListed(o.SightList, o, [&o](OBJECT_DATA& seen) {
+            if (VIEWPORT_ENTRY* w = EntryNaming(seen.WatcherList, seen, o))
+                FreeEntry(*w, seen.WatcherCount);
+        });
     }
     gObjResetViewportLists(lpObj);
 }

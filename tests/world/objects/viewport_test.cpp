@@ -376,6 +376,26 @@ TEST_F(ViewportTest, OneObjectCreateDisappearAndRemoval)
     EXPECT_EQ(FramesTo(kFirstUser + 1, 0xC1, 0x14).at(0), (Bytes{0xC1, 0x06, 0x14, 0x01, 0x00, kFirstUser}));
 }
 
+TEST_F(ViewportTest, ALeaverSeenByNobodyLeavesTheListsOfThoseHeSaw)
+{
+    // From 12 cells east alice sees bob, who does not see her back: she stands among his watchers alone.
+    OBJECT_DATA& alice = User(kFirstUser, "alice", 0, 112, 100);
+    OBJECT_DATA& bob = User(kFirstUser + 1, "bob", 0, 100, 100);
+    Pass();
+    ASSERT_EQ(alice.SightCount, 1);
+    ASSERT_EQ(alice.WatcherCount, 0);
+    ASSERT_EQ(bob.WatcherCount, 1);
+
+    gObjRemoveFromOthersViewports(&alice);
+    EXPECT_EQ(bob.WatcherCount, 0);
+    EXPECT_EQ(gObjIsInViewport(kFirstUser + 1, kFirstUser), 0);
+    ClearSent();
+    const uint8_t line[4] = {0xC1, 0x04, 0x00, 0x01};
+    ClientPacketSendToSelfAndWatchers(bob, line, sizeof(line));
+    ASSERT_EQ(Sent().size(), 1u) << "nothing for her slot's next connection";
+    EXPECT_EQ(Sent()[0].index, kFirstUser + 1);
+}
+
 TEST_F(ViewportTest, ObjectBeingPlacedOnAnotherMapAddsNothing)
 {
     OBJECT_DATA& alice = User(kFirstUser, "alice", 0, 100, 100);
