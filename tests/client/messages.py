@@ -743,6 +743,12 @@ def parse_inventory_item(f):
     return {"position": f[4], "item": f[5:17].hex()}
 
 
+def parse_appearance(f):
+    """C1 18 F3 13: 4 object index (16, high first) | 6 the appearance block (18)."""
+    need(f, 24, "appearance")
+    return {"index": u16be(f, 4), "appearance": f[6:24].hex()}
+
+
 def parse_mana(f):
     """C1 0C 27: 3 code | 4 mana (16, high byte first) | 6 stamina (16, high first) | 8 mana (32)."""
     need(f, 12, "mana and stamina")
@@ -1261,6 +1267,7 @@ PARSERS.update({
     (0x4C, 0x01): ("mine_reward", parse_mine_reward),
     (0x4C, 0x02): ("mine_cancel", parse_mine_cancel),
     (0xF3, 0x14): ("inventory_item", parse_inventory_item),
+    (0xF3, 0x13): ("appearance", parse_appearance),
 })
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 

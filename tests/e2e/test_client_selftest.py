@@ -425,6 +425,8 @@ PARSE_CASES = [
     (bytes([0xC1, 18, 0x25, 0x01, 0x2A, 1, 0x26]) + bytes(10) + bytes([3]), "equipment",
      {"index": 0x12A, "position": 2, "glow": 6, "element": 3}),
     (bytes([0xC1, 6, 0x2A, 12, 3, 0]), "durability", {"position": 12, "durability": 3}),
+    (bytes([0xC1, 24, 0xF3, 0x13, 0x01, 0x2A]) + bytes(range(18)), "appearance",
+     {"index": 0x12A, "appearance": bytes(range(18)).hex()}),
     (bytes([0xC1, 4, 0x77, 0x01]), "opaque", {"head": 0x77, "sub": None}),
     (bytes([0xC3, 5, 0xF1, 0x02, 0xFF]), "close_result", {"result": 0xFF}),
     (bytes([0xC1, 32, 0xF3, 0x05]) + struct.pack("<10H2I", 2, 5, 120, 40, 30, 25, 0, 3, 0, 3, 70120, 40),

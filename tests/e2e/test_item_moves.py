@@ -2,14 +2,16 @@
 beside him sees the equipment change), moves it back into the bag and drops it; after leaving and coming back
 his inventory is as he left it. The known duplication paths are tried on the way and each is refused without
 a second copy: a move onto an occupied cell, moves into and out of a trade box while no trade runs, a move out
-of a warehouse that is not open, and the drop of one of two items that carry the same serial. Kestrin on a
+of a warehouse that is not open, and the drop of one of two items that carry the same serial. A ring that marks
+the look leaves its finger, sold or moved into the bag: the player beside sees the look without it. Kestrin on a
 database of its own and Valdor on a copy of the sample data, on free loopback ports. Needs the PostgreSQL
 server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+import re
 import time
 
 import pytest
 
-from support import SAMPLE_PASSWORD, join, needs_postgres, psql, sees, start_world
+from support import SAMPLE_PASSWORD, join, needs_postgres, open_merchant_shop, psql, sees, start_world
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
 from tests.client.valdor_client import ValdorClient
@@ -169,3 +171,62 @@ def test_drop_pick_up_equip_move_and_drop_survive_a_new_log_in(world):
     assert back is not None, valdor.output()
     with player:
         assert back == left, (back, left)
+
+
+RING = 13 * 512 + 169     # (13,169): worn at position 10 or 11 it marks the look (byte 12, bit 3)
+RING_AT = 10
+RING_MARK = 0x08
+
+
+def add_marking_ring(work):
+    """before_start: the item list of the test's data gets the ring, a copy of the ring of change (13,10)."""
+    items = work.parent / "Data" / "Items" / "ItemList.xml"
+    text = items.read_text()
+    change = re.search(r'\n(\s*<Item Index="10" Slot="10" [^\n]*Name="Ring of Change"[^\n]*)', text).group(1)
+    ring = change.replace('Index="10"', 'Index="169"').replace('Name="Ring of Change"', 'Name="Ring of Marks"')
+    items.write_text(text.replace(change, change + "\n" + ring))
+
+
+@pytest.fixture
+def ring_world(tmp_path, database, programs):
+    """The knight wears the ring and nothing else."""
+    blob = ks.inventory({RING_AT: ks.stored_item(RING, durability=100, serial=0x5201)}).hex()
+    psql(database, f"UPDATE vyronline.Character SET Inventory = decode('{blob}', 'hex') WHERE Name = '{DROPPER[1]}'")
+    world = start_world(tmp_path, database, programs, before_start=add_marking_ring)
+    world["db"] = database
+    return world
+
+
+def sold(world, player, ring):
+    open_merchant_shop(player, world["terrain"])
+    return lambda: player.send(msg.shop_sell(RING_AT))
+
+
+def moved_into_the_bag(world, player, ring):
+    return lambda: player.move_item(RING_AT, ring, BLADE_AT)
+
+
+@pytest.mark.parametrize("road", [sold, moved_into_the_bag], ids=lambda road: road.__name__)
+def test_the_player_beside_sees_the_look_without_the_ring(ring_world, road):
+    world = ring_world
+    watcher, _ = enter(world, WATCHER)
+    with watcher:
+        player, start = enter(world, DROPPER)
+        with player:
+            take_off = road(world, player, start[RING_AT])
+            join(watcher, player)
+            seen = watcher.expect("players", where=lambda m: any(r["name"] == DROPPER[1] for r in m["records"]),
+                                  timeout=10.0)
+            record = next(r for r in seen["records"] if r["name"] == DROPPER[1])
+            worn = bytearray.fromhex(record["appearance"])
+            assert worn[12] & RING_MARK, record
+
+            time.sleep(REQUEST_GAP)
+            take_off()
+            # The block built after the ring left: its mark gone, and byte 0 without the record's appear bits.
+            bare = bytearray(worn)
+            bare[0] &= 0xFC
+            bare[12] &= ~RING_MARK & 0xFF
+            told = watcher.expect("appearance", where=lambda m: m["index"] == record["index"], timeout=10.0)
+            assert told["frame"] == (bytes([0xC1, 0x18, 0xF3, 0x13, record["index"] >> 8, record["index"] & 0xFF])
+                                     + bytes(bare)), told

@@ -254,7 +254,8 @@ void GCAppearanceChangeSend(int index)
 {
     if (!IsUserObject(index))
         return;
-    // The block as gObjMakeAppearance last built it.
+    // Built from what he wears now: a caller that changed the equipment has not always rebuilt it yet.
+    gMomentAppearanceDue.Raise(index);
     const OBJECT_DATA& o = gObj[index];
     uint8_t frame[24] = {0xC1, 0x18, 0xF3, 0x13};
     PutBE16(frame + 4, index);
