@@ -1,8 +1,9 @@
 """Two players trade through the trade window: Aldric asks Corvin, Corvin accepts, Aldric puts a sword and zen in,
 both press OK, and each client is told the result, his new zen and his new inventory; the trade is stored with
-both characters. A second trade into a full bag is refused for both, and Aldric keeps his sword and his zen.
-Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback ports. Needs the
-PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+both characters. A second trade into a full bag is refused for both, and Aldric keeps his sword and his zen. The
+trade box takes nothing while the request waits, and however a trade ends (declined, cancelled, either side's
+connection gone) the sword is stored in Aldric's bag. Kestrin on a database of its own and Valdor on a copy of the
+sample data, on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import time
 
 import pytest
@@ -219,12 +220,18 @@ def test_a_sword_taken_back_during_an_open_trade_stays_with_its_owner_only(world
         leave(taker)
 
     wait_stored_money(db, TAKER[1], ZEN)
+    holders = sword_holders(db)
+    assert [name for name, _ in holders] == [GIVER[1]], holders
+
+
+def sword_holders(db):
+    """(name, position) of every stored copy of the sword in both characters' inventories."""
     mine = ks.stored_item(SWORD, durability=20, serial=SWORD_SERIAL)
     holders = []
     for name in (GIVER[1], TAKER[1]):
         blob = bytes.fromhex(stored(db, name, "encode(Inventory, 'hex')"))
-        holders += [name for p in range(0, 204) if blob[32 * p:32 * p + 32] == mine]
-    assert holders == [GIVER[1]], holders
+        holders += [(name, p) for p in range(0, 204) if blob[32 * p:32 * p + 32] == mine]
+    return holders
 
 
 def refused_while_asked(giver, sword):
@@ -241,40 +248,40 @@ def declined(giver, taker, sword):
     return [giver]
 
 
+def told_of_the_cancel(client):
+    cancelled = client.expect("trade_result", timeout=10.0)
+    assert cancelled["frame"] == bytes([0xC1, 0x04, 0x3D, 0x00]), cancelled
+
+
 def accepted_then_cancelled(giver, taker, sword):
     accept_trade(giver, taker)
     offer(giver, taker, sword)
     time.sleep(GATE)
     giver.send(msg.trade_cancel())
-    for client in (giver, taker):
-        cancelled = client.expect("trade_result", timeout=10.0)
-        assert cancelled["frame"] == bytes([0xC1, 0x04, 0x3D, 0x00]), cancelled
+    told_of_the_cancel(giver)
+    told_of_the_cancel(taker)
     assert inventory_of(giver).get(BAG) == sword
     return [giver, taker]
 
 
-def giver_drops_mid_trade(giver, taker, sword):
-    # A trading player's log-out request is refused: his connection goes instead.
-    accept_trade(giver, taker)
-    offer(giver, taker, sword)
-    giver.close()
-    cancelled = taker.expect("trade_result", timeout=10.0)
-    assert cancelled["frame"] == bytes([0xC1, 0x04, 0x3D, 0x00]), cancelled
-    return [taker]
+def drops_mid_trade(side):
+    """The road on which one side's connection goes with the sword in the box (a trading player's log-out request
+    is refused); the other side is told of the cancel."""
+    def road(giver, taker, sword):
+        accept_trade(giver, taker)
+        offer(giver, taker, sword)
+        gone, stays = (giver, taker) if side == "giver" else (taker, giver)
+        gone.close()
+        told_of_the_cancel(stays)
+        return [stays]
+    road.__name__ = f"the_{side}_drops_mid_trade"
+    return road
 
 
-def taker_drops_mid_trade(giver, taker, sword):
-    accept_trade(giver, taker)
-    offer(giver, taker, sword)
-    taker.close()
-    cancelled = giver.expect("trade_result", timeout=10.0)
-    assert cancelled["frame"] == bytes([0xC1, 0x04, 0x3D, 0x00]), cancelled
-    assert inventory_of(giver).get(BAG) == sword
-    return [giver]
+ROADS = [declined, accepted_then_cancelled, drops_mid_trade("giver"), drops_mid_trade("taker")]
 
 
-@pytest.mark.parametrize("road", [declined, accepted_then_cancelled, giver_drops_mid_trade, taker_drops_mid_trade],
-                         ids=lambda road: road.__name__)
+@pytest.mark.parametrize("road", ROADS, ids=lambda road: road.__name__)
 def test_the_sword_is_stored_with_its_owner_whatever_ends_the_trade(world, road):
     # Each road tries the trade box first while the request still waits: refused. However the trade then ends,
     # the giver's stored bag holds the sword where it was, and the taker's holds none.
@@ -292,9 +299,4 @@ def test_the_sword_is_stored_with_its_owner_whatever_ends_the_trade(world, road)
 
     wait_stored_money(db, GIVER[1], 15000)
     wait_stored_money(db, TAKER[1], 0)
-    mine = ks.stored_item(SWORD, durability=20, serial=SWORD_SERIAL)
-    holders = []
-    for name in (GIVER[1], TAKER[1]):
-        blob = bytes.fromhex(stored(db, name, "encode(Inventory, 'hex')"))
-        holders += [(name, p) for p in range(0, 204) if blob[32 * p:32 * p + 32] == mine]
-    assert holders == [(GIVER[1], BAG)], holders
+    assert sword_holders(db) == [(GIVER[1], BAG)]
