@@ -204,6 +204,7 @@ TEST_F(EventInventoryRequestsTest, TheSerialCheckRefusesOnlyASerialZeroEventItem
         User().TargetNumber = kViewer;
         User().m_IfState.use = 1;
         User().m_IfState.type = 1;
+        User().m_IfState.state = 1; // the request was accepted
         ASSERT_EQ(gObjEventInventoryInsertItemPos(kUser, Make(kFruit, 0, c.serial), 0), 0);
         sent_.clear();
         lines_.clear();
@@ -217,4 +218,20 @@ TEST_F(EventInventoryRequestsTest, TheSerialCheckRefusesOnlyASerialZeroEventItem
         EXPECT_TRUE(User().pEventInventory[4].IsItem());
     }
     gItemSerialCheck = savedCheck;
+}
+
+TEST_F(EventInventoryRequestsTest, AnEventItemStaysOutOfTheTradeBoxWhileTheRequestWaits)
+{
+    // No transaction is open before the answer, and the accept empties the box: the item would be lost.
+    ItemAttribute[kFruit].Transaction = 1;
+    User().pTrade[0].Clear();
+    User().pTradeMap[0] = GRID_FREE;
+    User().TargetNumber = kViewer;
+    User().m_IfState.use = 1;
+    User().m_IfState.type = 1;
+    User().m_IfState.state = 0;
+    ASSERT_EQ(gObjEventInventoryInsertItemPos(kUser, Make(kFruit, 0, 0x906), 0), 0);
+    EXPECT_EQ(gObjEventInventoryTradeMove(kUser, 0, 0), GRID_NO_PLACE);
+    EXPECT_FALSE(User().pTrade[0].IsItem());
+    EXPECT_TRUE(User().pEventInventory[0].IsItem());
 }
