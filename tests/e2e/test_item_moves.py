@@ -197,6 +197,21 @@ def ring_world(tmp_path, database, programs):
     return world
 
 
+def in_sight(watcher, name):
+    """The record of the named player that the watcher got last, once two passes have settled what the hops on
+    the way showed and hid; he is still in sight."""
+    time.sleep(2.5)
+    last = None
+    for m in list(watcher.backlog) + watcher.drain(quiet=0.5, limit=3.0):
+        if m["name"] == "players":
+            last = next((r for r in m["records"] if r["name"] == name), last)
+        elif m["name"] == "destroy_objects" and last is not None and last["index"] in m["indexes"]:
+            last = None
+    watcher.backlog.clear()
+    assert last is not None, f"{name} is not in sight"
+    return last
+
+
 def sold(world, player, ring):
     open_merchant_shop(player, world["terrain"])
     return lambda: player.send(msg.shop_sell(RING_AT))
@@ -215,9 +230,7 @@ def test_the_player_beside_sees_the_look_without_the_ring(ring_world, road):
         with player:
             take_off = road(world, player, start[RING_AT])
             join(watcher, player)
-            seen = watcher.expect("players", where=lambda m: any(r["name"] == DROPPER[1] for r in m["records"]),
-                                  timeout=10.0)
-            record = next(r for r in seen["records"] if r["name"] == DROPPER[1])
+            record = in_sight(watcher, DROPPER[1])
             worn = bytearray.fromhex(record["appearance"])
             assert worn[12] & RING_MARK, record
 
