@@ -15,7 +15,8 @@ extern AskMoment<bool, const char*> gMomentConnectionAdmitted;
 // A new connection takes a user slot (the socket, the address, the slot): the slot's answer, -1 when it is
 // not set up.
 extern AskMoment<int, int, const char*, int> gMomentClientSlotTaken;
-// A connection's slot is set up: the client gets its join answer (index: the slot).
+// A connection's slot is set up: the client gets its join answer (index: the slot). Under the world lock, in the
+// hold that set the slot up, before any frame of the client is read.
 extern NotifyMoment<int> gMomentClientJoined;
 // The close of an offline trader's connection (the kind, the slot): his shop stays and counts its close time.
 extern NotifyMoment<int, int> gMomentOfflineTraderClosed;

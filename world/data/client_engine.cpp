@@ -641,6 +641,15 @@ void CopyDropPathSettings()
         gDropPath.watched.store(watched, std::memory_order_relaxed);
 }
 
+// Any whole frame is a sign of life of the client, whether it is dispatched or only counted: the per-second pass
+// closes silent connections, sooner one that never sent a frame. The frames of one receive share its tick. Under
+// the world lock, or by the receiving thread under the connection's receive lock.
+void SignOfLife(OBJECT_DATA& o, uint32_t now)
+{
+    o.ResponseTick = now;
+    o.FrameSeen = 1;
+}
+
 // How the frames of a read were counted against the packet limit.
 struct ReadCount
 {
@@ -728,9 +737,8 @@ void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
             const uint32_t now = GetTickCount();
             count = CountRead(*ctx, batch, now);
             onlyCounted = open && OnlyCounted(batch, count);
-            // The frames of one receive share its tick, as under the lock.
             if (onlyCounted && batch.signOfLife && gObjIndexInRange(ctx->Index))
-                gObj[ctx->Index].ResponseTick = now;
+                SignOfLife(gObj[ctx->Index], now);
         }
         if (onlyCounted)
         {
@@ -941,6 +949,9 @@ void HandleAccepted(Engine* e, tcp::socket socket)
                 ctx->SocketHandle = std::make_unique<ClientSocket>(std::move(socket));
                 ctx->SocketValid = true;
             }
+            // In this hold, before the first receive is posted: the greeting's stamps are written before any frame
+            // of the client is handled, and the greeting only queues (it goes out when the lock is let go).
+            gMomentClientJoined.Raise(index);
             PostReceive(ctx, ctx->Generation);
         }
     }
@@ -954,9 +965,7 @@ void HandleAccepted(Engine* e, tcp::socket socket)
         }
         gMomentServerFull.Raise(fd);
         LingerRefused(e, std::move(socket));
-        return;
     }
-    gMomentClientJoined.Raise(index);
 }
 
 void StartAccept(Engine* e)
@@ -1180,13 +1189,8 @@ Dispatched DispatchReceived(const ReceivedBatch& batch, int index, const ReadCou
 {
     CopyDropPathSettings();
     const bool inTable = gObjIndexInRange(index); // the table's size is fixed while the server runs
-    // Any whole frame is a sign of life of the client: the per-second pass closes silent connections. The
-    // frames of one receive share its tick.
     if (batch.signOfLife && inTable)
-    {
-        gObj[index].ResponseTick = GetTickCount();
-        gObj[index].FrameSeen = 1;
-    }
+        SignOfLife(gObj[index], GetTickCount());
     ClientIoContext* ctx = inTable ? gObj[index].ConnectionContext : nullptr;
     const KeepingReaderSocketLock keeping(ctx);
     const uint64_t generation = ctx != nullptr ? ctx->Generation.load() : 0;

@@ -5,7 +5,7 @@
 // stand; their owners add their fields there. A field that the slot reset puts back to its initial value
 // goes into one of the field groups the record is built of (below), and is reset with its group.
 #include "platform/critical_section.h"
-#include "platform/relaxed_tick.h"
+#include "platform/relaxed_field.h"
 #include "world/data/combat/attack_figures.h"
 #include "world/data/combat/master_figure_values.h"
 #include "world/data/combat/pentagram_figures.h"
@@ -696,8 +696,9 @@ struct OBJECT_DATA : ObjectConnectionFields,
     int32_t UserNumber = 0;
     int32_t DBNumber = 0;
     uint32_t SaveTick = 0;
-    RelaxedTick ResponseTick; // the last read with a whole frame; a receiving thread may write it without the world lock
-    uint8_t FrameSeen = 0;    // a read with a whole frame was dispatched (under the world lock) since the accept
+    // A receiving thread may write these two without the world lock.
+    RelaxedTick ResponseTick;        // the last read with a whole frame
+    RelaxedField<uint8_t> FrameSeen; // a read with a whole frame came since the accept
 
     // the log-in and character selection of the client (subsystem 3)
     uint32_t ClientTickValue = 0;    // the client's time value of its log-in

@@ -8,6 +8,7 @@
 #include "world/base/engine_moments.h"
 #include "world/base/pass_turns.h"
 #include "world/economy/custom_attack.h"
+#include "world/objects/connection_policy.h"
 #include "world/base/stream_packet_engine.h"
 #include "world/data/user_data.h"
 
@@ -225,6 +226,61 @@ TEST_F(ClientEngineTest, GreetsTheClientWithItsIndexAndTheClientVersion)
     EXPECT_EQ(ConnectedOf(kFirstUser), PLAYER_CONNECTED);
     CsLock lock(WorldLock());
     EXPECT_STREQ(gObj[kFirstUser].lpUserData->IpAddress, "127.0.0.1");
+}
+
+namespace
+{
+// What a listener behind the greeting saw while the greeting's listeners ran.
+std::atomic<bool> gJoinHeldTheLock{false};
+std::atomic<bool> gFrameWhileJoining{false};
+std::atomic<bool> gJoinDone{false};
+
+// For a while, looks for a frame of the new client handled meanwhile.
+void WatchWhileJoining(int index)
+{
+    gJoinHeldTheLock = WorldLock().HeldByCaller();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < end && !gFrameWhileJoining)
+    {
+        for (const ProtocolCoreCall& call : ProtocolCoreRecordedCalls())
+            gFrameWhileJoining = gFrameWhileJoining || call.index == index;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    gJoinDone = true;
+}
+
+class JoinWatcher
+{
+public:
+    JoinWatcher()
+    {
+        CsLock lock(WorldLock());
+        gJoinHeldTheLock = gFrameWhileJoining = gJoinDone = false;
+        gMomentClientJoined.callbacks[gMomentClientJoined.count++] = &WatchWhileJoining;
+    }
+    ~JoinWatcher()
+    {
+        CsLock lock(WorldLock());
+        --gMomentClientJoined.count;
+    }
+    JoinWatcher(const JoinWatcher&) = delete;
+    JoinWatcher& operator=(const JoinWatcher&) = delete;
+};
+} // namespace
+
+// The greeting's listeners run in the hold of the world lock that took the slot: what they write of the slot is
+// written before any frame of the client is handled, on whatever worker its read completes.
+TEST_F(ClientEngineTest, TheGreetingIsRaisedInTheHoldThatTookTheSlotBeforeAnyFrameIsHandled)
+{
+    StartEngine(1);
+    const JoinWatcher watcher;
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    ASSERT_TRUE(client.Send(C1(kProbeHead)));
+    ASSERT_TRUE(WaitFor([&] { return gJoinDone.load() && !CallsOf(kFirstUser).empty(); }));
+    EXPECT_TRUE(gJoinHeldTheLock);
+    EXPECT_FALSE(gFrameWhileJoining) << "the client's first frame was handled while its greeting was raised";
 }
 
 TEST_F(ClientEngineTest, FramingTable)
@@ -453,6 +509,32 @@ TEST_F(ClientEngineTest, AReadTheDispatcherOnlyCountsTakesNoWorldLock)
     CsLock lock(WorldLock());
     EXPECT_EQ(WorldLock().TakeHoldFigures().holds, 2u); // the hold that took the figures before, and the read's
     EXPECT_EQ(count.Count(), sent);
+    platform::SetTickCountForTest(std::nullopt);
+}
+
+// A read of frames the dispatcher only counts, taken without the world lock, is a frame all the same for the bound
+// on a connection that has sent none: the connection has the half minute of one that has sent a frame.
+TEST_F(ClientEngineTest, AReadTheDispatcherOnlyCountsEndsTheFirstFrameBound)
+{
+    StartEngine(1);
+    ProtocolCoreStopRecording(); // a recorded dispatch sees even the dropped frames, under the lock
+    gConfigread.IdleFirstFrameSeconds = 10;
+    platform::SetTickCountForTest(100000);
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    OBJECT_DATA& obj = gObj[kFirstUser];
+    {
+        // Held all along: the read is taken without it.
+        CsLock lock(WorldLock());
+        platform::SetTickCountForTest(101000);
+        ASSERT_TRUE(client.Send(DroppedFrame()));
+        ASSERT_TRUE(WaitFor([&] { return obj.ResponseTick == 101000u; }, 2000));
+        platform::SetTickCountForTest(101000 + 10001);
+        CloseSilentConnection(obj, kFirstUser);
+        EXPECT_FALSE(ClientClosing(kFirstUser)) << "closed by the bound on a connection that sent no frame";
+    }
+    gConfigread.IdleFirstFrameSeconds = 0;
     platform::SetTickCountForTest(std::nullopt);
 }
 
