@@ -4,10 +4,19 @@
 
 #include <algorithm>
 
+uint64_t IdleBoundOfSeconds(int seconds)
+{
+    return static_cast<uint64_t>(std::max(seconds, 0)) * 1000;
+}
+
+bool IdlePastBound(uint64_t boundMs, uint64_t elapsedMs)
+{
+    return boundMs != 0 && elapsedMs > boundMs;
+}
+
 bool IdleTooLong(const IdleBounds& bounds, bool framed, uint64_t silentMs)
 {
-    const uint64_t bound = framed ? bounds.frameGapMs : bounds.firstFrameMs;
-    return bound != 0 && silentMs > bound;
+    return IdlePastBound(framed ? bounds.frameGapMs : bounds.firstFrameMs, silentMs);
 }
 
 void IdleCloseTally::Count(uint64_t now)
@@ -20,12 +29,11 @@ void IdleCloseTally::Tell(uint64_t now)
 {
     if (untold_ == 0 || now - since_ < kMinuteMs)
         return;
-    gLog.LogAdd("[Idle] silent connections closed in the last minute: %d", untold_);
+    gLog.LogAdd("[Idle] %s closed in the last minute: %d", what_, untold_);
     untold_ = 0;
 }
 
 IdleBounds IdleBoundsOfSeconds(int firstFrameSeconds, int frameGapSeconds)
 {
-    return {static_cast<uint64_t>(std::max(firstFrameSeconds, 0)) * 1000,
-            static_cast<uint64_t>(std::max(frameGapSeconds, 0)) * 1000};
+    return {IdleBoundOfSeconds(firstFrameSeconds), IdleBoundOfSeconds(frameGapSeconds)};
 }

@@ -1,7 +1,7 @@
 """What a player's connection to the world server can count on: the answer to a quit arrives before the
 server closes, a character select after a refused log-in loads nothing, and no address takes every slot, nor
-does a connection that stays silent keep its slot. Kestrin on a database of its own and Valdor on a copy of the
-sample data, on free loopback ports.
+does a connection that stays silent, or never logs in, keep its slot. Kestrin on a database of its own and Valdor
+on a copy of the sample data, on free loopback ports.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import time
 
@@ -108,3 +108,39 @@ def test_one_address_holds_its_share_of_the_slots_and_a_silent_connection_goes(t
     finally:
         for c in clients:
             c.close()
+
+
+def test_a_connection_that_does_not_log_in_within_the_bound_goes_however_much_it_sends(tmp_path, database, programs):
+    def before_start(work):
+        set_ini(work / "Valdor.ini", {"ValdorInfo": {"IdleLogInSeconds": 3}})
+
+    world = start_world(tmp_path, database, programs, before_start=before_start)
+    wait_listening(world["port"], world["valdor"])
+    valdor = world["valdor"]
+
+    def connect():
+        client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
+        client.read_greeting()
+        return client
+
+    lingering = connect()  # a live report a second, never a log-in
+    player = connect()  # logs in at once, as a real client does
+    greeted = time.monotonic()
+    try:
+        assert player.login(ACCOUNT, SAMPLE_PASSWORD)["result"] == 1
+        while not lingering.wait_closed(timeout=1.0):
+            assert time.monotonic() - greeted < 20.0, "a connection that never logged in was kept\n" + valdor.output()
+            player.live_report()
+            try:
+                lingering.live_report()
+            except OSError:
+                pass  # closed meanwhile: the next wait says so
+        assert time.monotonic() - greeted >= 2.5
+        # The one that logged in within the bound is still served past it.
+        while time.monotonic() - greeted < 5.0:
+            player.live_report()
+            time.sleep(1.0)
+        assert CHARACTER in [c["name"] for c in player.character_list()["characters"]]
+    finally:
+        lingering.close()
+        player.close()

@@ -45,6 +45,7 @@ std::vector<IniSetting> EveryLoadKeys(ServerInfoSettings& s)
         IniInt(v, "MaxConnectionsPerIP", s.MaxConnectionsPerIP, 10),
         IniText(v, "LauncherProxyWhiteListIP", s.LauncherProxyWhiteListIP, "127.0.0.1"),
         IniInt(v, "IdleFirstFrameSeconds", s.IdleFirstFrameSeconds, 10),
+        IniInt(v, "IdleLogInSeconds", s.IdleLogInSeconds, 60),
         IniText(v, "CharSaveLogPath", s.CharSaveLogPath, ".\\Log\\CHAR_SAVE_LOG"),
         IniText(v, "ServerStateLogPath", s.ServerStateLogPath, ".\\Log\\SERVER_CONN_STATE_LOG"),
         IniText(v, "MessageLogPath", s.MessageLogPath, ".\\Log\\MESSAGE_LOG"),

@@ -99,7 +99,9 @@ struct ServerInfoSettings
     int32_t MaxConnectionsPerIP = 0;        // connections one address may hold; 0: no limit
     char LauncherProxyWhiteListIP[20] = {}; // an address exempt from MaxConnectionsPerIP
     int32_t IdleFirstFrameSeconds = 0;      // before log-in, a connection silent this long from its greeting on,
-                                            // without a frame dispatched, is closed; 0: no bound
+                                            // without a frame, is closed; 0: no bound
+    int32_t IdleLogInSeconds = 0;           // a connection whose account is not accepted this long after its greeting
+                                            // is closed, however much it sends; 0: no bound
     char CharSaveLogPath[100] = {};
     char ServerStateLogPath[100] = {};
     char GMLogPath[100] = {};

@@ -699,6 +699,7 @@ struct OBJECT_DATA : ObjectConnectionFields,
     // A receiving thread may write these two without the world lock.
     RelaxedTick ResponseTick;        // the last read with a whole frame
     RelaxedField<uint8_t> FrameSeen; // a read with a whole frame came since the accept
+    uint32_t AcceptTick = 0;         // the accept, whose greeting goes out in the same hold of the world lock
 
     // the log-in and character selection of the client (subsystem 3)
     uint32_t ClientTickValue = 0;    // the client's time value of its log-in

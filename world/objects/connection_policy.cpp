@@ -15,7 +15,9 @@
 
 namespace
 {
-IdleCloseTally gSilentCloses; // under the world lock
+// Under the world lock.
+IdleCloseTally gSilentCloses;
+IdleCloseTally gNotLoggedInCloses("connections without a log-in");
 }
 
 bool ConnectionAddressAdmitted(const char* address)
@@ -50,7 +52,21 @@ void CloseSilentConnection(OBJECT_DATA& o, int index)
     gSilentCloses.Count(GetTickCount64());
 }
 
-void TellSilentConnectionCloses()
+void CloseConnectionWithoutLogIn(OBJECT_DATA& o, int index)
 {
-    gSilentCloses.Tell(GetTickCount64());
+    if (o.Type != OBJ_USER || o.Connected != PLAYER_CONNECTED || ClientClosing(index))
+        return;
+    // The tick counts wrap; the difference does not.
+    const uint32_t since = GetTickCount() - o.AcceptTick;
+    if (!IdlePastBound(IdleBoundOfSeconds(gConfigread.IdleLogInSeconds), since))
+        return;
+    CloseClient(index);
+    gNotLoggedInCloses.Count(GetTickCount64());
+}
+
+void TellIdleConnectionCloses()
+{
+    const uint64_t now = GetTickCount64();
+    gSilentCloses.Tell(now);
+    gNotLoggedInCloses.Tell(now);
 }

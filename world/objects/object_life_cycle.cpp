@@ -248,6 +248,7 @@ int gObjAdd(int socket, const char* address, int index)
     obj.Socket = socket;
     obj.ResponseTick = now;
     obj.FrameSeen = 0;
+    obj.AcceptTick = now;
     obj.SaveTick = now;
     obj.Connected = PLAYER_CONNECTED;
     obj.Type = OBJ_USER;

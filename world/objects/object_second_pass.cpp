@@ -375,7 +375,10 @@ void gObjSecondProc(PassTurns* turns)
         if (o.Type == OBJ_USER && o.Connected > PLAYER_LOGGED && !IsBot(o))
             UserUpkeep(o, i);
         if (o.Type == OBJ_USER && o.Connected == PLAYER_CONNECTED)
+        {
             CloseSilentConnection(o, i);
+            CloseConnectionWithoutLogIn(o, i);
+        }
         if (o.Type == OBJ_USER && o.Connected >= PLAYER_CONNECTED && o.Connected <= PLAYER_PLAYING)
         {
             ConnectionTimeouts(o, i);
@@ -385,5 +388,5 @@ void gObjSecondProc(PassTurns* turns)
         if (o.Type == OBJ_USER && o.Connected >= PLAYER_CONNECTED)
             ClientPacketCountSecondStep(i);
     }
-    TellSilentConnectionCloses();
+    TellIdleConnectionCloses();
 }
