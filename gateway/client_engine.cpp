@@ -92,6 +92,7 @@ int TvIocpEngine::AddConnection(std::unique_ptr<tcp::socket> socket, const char*
         c.resetTime = GetTickCount64();
         c.lastFrameTime = c.resetTime;
         c.framed = false;
+        c.addressTime = c.resetTime;
         ++c.generation;
         TvIoContext& io = *c.io;
         io.recv.queued = io.recv.total = io.recv.done = io.recv.busy = 0;
@@ -162,16 +163,32 @@ void TvIocpEngine::CloseIdleConnections()
     CsLock lock(lock_);
     const uint64_t now = GetTickCount64();
     const IdleBounds bounds = IdleBoundsOfSeconds(gTvSettings.IdleFirstFrameSeconds, gTvSettings.IdleFrameGapSeconds);
-    // Every address, the launcher's too: a silent connection serves nobody.
+    const uint64_t addressBound = IdleBoundOfSeconds(gTvSettings.IdleServerAddressSeconds);
+    // Every address, the launcher's too: a silent connection serves nobody, nor one that only asks for the list.
     for (size_t slot = 0; slot < connections_.size(); ++slot)
     {
         TvConnection& c = connections_[slot];
-        if (!c.inUse || !c.socket || !IdleTooLong(bounds, c.framed, now - c.lastFrameTime))
+        if (!c.inUse || !c.socket)
+            continue;
+        IdleCloseTally* tally = nullptr;
+        if (IdleTooLong(bounds, c.framed, now - c.lastFrameTime))
+            tally = &idleCloses_;
+        else if (IdlePastBound(addressBound, now - c.addressTime))
+            tally = &addresslessCloses_;
+        else
             continue;
         CloseClient(static_cast<int>(slot));
-        idleCloses_.Count(now);
+        tally->Count(now);
     }
     idleCloses_.Tell(now);
+    addresslessCloses_.Tell(now);
+}
+
+void TvIocpEngine::ServerAddressGiven(int slot)
+{
+    CsLock lock(lock_);
+    if (slot >= 0 && slot < static_cast<int>(connections_.size()) && connections_[static_cast<size_t>(slot)].inUse)
+        connections_[static_cast<size_t>(slot)].addressTime = GetTickCount64();
 }
 
 void TvIocpEngine::ResetPacketCounts()

@@ -1,7 +1,7 @@
 #pragma once
 // The gateway's TCP server for game clients: a listener thread, worker threads, 1500 connection
 // slots with fixed receive and send buffers, the per-address and per-second limits, the bounds on
-// a silent connection, and framing into C1-C4 frames handed whole to the protocol dispatcher. One
+// a silent connection and on one given no server address, and framing into C1-C4 frames handed whole to the protocol dispatcher. One
 // re-entrant engine lock is held around accept, framing, dispatch, send and close.
 #include "common/idle_connections.h"
 #include "platform/critical_section.h"
@@ -52,6 +52,7 @@ struct TvConnection
     uint64_t resetTime = 0;
     uint64_t lastFrameTime = 0; // of the last whole frame; the accept's until the first
     bool framed = false;        // a whole frame came
+    uint64_t addressTime = 0;   // of the last server address given; the accept's until the first
     uint32_t generation = 0; // completions of an earlier connection of the slot are ignored
 };
 
@@ -82,8 +83,11 @@ public:
     int DataSend(int slot, const uint8_t* data, int length);
     void CloseClient(int slot);
     void ResetPacketCounts();
-    // The sweep's close of connections silent longer than the idle bounds allow, and the minute's count line.
+    // The sweep's close of connections silent longer than the idle bounds allow, or given no server address for
+    // longer than its bound, and the minute's count line of each.
     void CloseIdleConnections();
+    // Under the engine lock: the connection was given a server address, which restarts its bound.
+    void ServerAddressGiven(int slot);
 
     // The slot for a new connection from address, or -1 (per-address limit, table full).
     int AddConnection(std::unique_ptr<boost::asio::ip::tcp::socket> socket, const char* address);
@@ -113,6 +117,7 @@ private:
     std::vector<TvConnection> connections_;
     std::atomic<int> connectionCount_{0};
     IdleCloseTally idleCloses_;
+    IdleCloseTally addresslessCloses_{"connections without a server address"};
     uint16_t port_ = 0;
     Dispatcher dispatcher_;
     Greeter greeter_;

@@ -141,6 +141,7 @@ void TvSendServerAddress(int slot, const uint8_t* frame, int size)
         return;
     PMSG_SERVER_ADDRESS answer = TvBuildServerAddress(entry);
     gTvIocpEngine.DataSend(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer);
+    gTvIocpEngine.ServerAddressGiven(slot);
     gLog.LogAdd("[Server] Connecting to Server: %s (IP: [%s] PORT: [%d]) (Players: [%d] / Max: [%d])", entry.Name,
                 entry.IP, entry.Port, entry.UserCount, entry.MaxUserCount);
 }

@@ -49,6 +49,7 @@ const IntKey kIntKeys[] = {
     {KeyGroup::AntiFlood, "Config", "MaxPacketsPerSecond", 50, &TvSettings::MaxPacketsPerSecond, nullptr},
     {KeyGroup::AntiFlood, "Config", "IdleFirstFrameSeconds", 10, &TvSettings::IdleFirstFrameSeconds, nullptr},
     {KeyGroup::AntiFlood, "Config", "IdleFrameGapSeconds", 60, &TvSettings::IdleFrameGapSeconds, nullptr},
+    {KeyGroup::AntiFlood, "Config", "IdleServerAddressSeconds", 60, &TvSettings::IdleServerAddressSeconds, nullptr},
     {KeyGroup::AutoUpdate, "AutoUpdate", "FTPPort", 21, nullptr, &TvSettings::FTPPort},
 };
 
@@ -112,4 +113,5 @@ void TvReadAntiFloodSettings(TvSettings& settings, const char* file)
     gLog.LogAdd("Max Packet Per Second - %d", settings.MaxPacketsPerSecond);
     gLog.LogAdd("Idle Connection Close - %d s to the first frame, %d s between frames", settings.IdleFirstFrameSeconds,
                 settings.IdleFrameGapSeconds);
+    gLog.LogAdd("Idle Connection Close - %d s to a server address", settings.IdleServerAddressSeconds);
 }

@@ -16,6 +16,9 @@ struct TvSettings
     // A connection with no whole frame this long after its greeting, or after its last one, is closed (0: no bound).
     int IdleFirstFrameSeconds = 10;
     int IdleFrameGapSeconds = 60;
+    // A connection given no server address this long after its greeting, or after the last one, is closed, however
+    // much else it asks (0: no bound).
+    int IdleServerAddressSeconds = 60;
     char LauncherProxyWhiteListIP[16] = "127.0.0.1";
 
     char Version[9] = "1.05.91";

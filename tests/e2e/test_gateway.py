@@ -260,6 +260,46 @@ def test_silent_connections_are_closed(tmp_path, programs):
     assert gateway.program.stop() == 0, gateway.program.output()
 
 
+def test_a_connection_given_no_server_address_is_closed_at_its_bound(tmp_path, programs):
+    gateway = Gateway(tmp_path, programs, IdleServerAddressSeconds=3)
+    asking = gateway.client()  # asks for the version twice a second, never for an address
+    proxied = gateway.client(source=PROXY)  # the launcher's address holds no such slot either
+    choosing = gateway.client()  # a real client: it asks for an address
+    greeted = time.monotonic()
+
+    def version_answered(c):
+        try:
+            return c.check_version(1, 5, 91) is True
+        except (Closed, OSError):
+            return False
+    try:
+        closed_after = {}
+        next_address = greeted + 2.0
+        # Past the bound and a sweep after it.
+        while len(closed_after) < 2 or time.monotonic() - greeted < 4.5:
+            assert time.monotonic() - greeted < WAIT_TIMEOUT, "a connection given no address was kept"
+            for name, c in (("asking", asking), ("proxied", proxied)):
+                if name not in closed_after and not version_answered(c):
+                    closed_after[name] = time.monotonic() - greeted
+            if time.monotonic() >= next_address:
+                assert choosing.server_address(1) == ("127.0.0.1", 55902)
+                next_address += 2.0
+            time.sleep(0.5)
+        assert min(closed_after.values()) >= 2.5, closed_after
+        # Each address starts the bound again: still served past the first bound, closed once it has gone as long
+        # without one.
+        assert choosing.server_address(1) == ("127.0.0.1", 55902)
+        asked = time.monotonic()
+        while version_answered(choosing):
+            assert time.monotonic() - asked < WAIT_TIMEOUT, "a connection given no address since its last was kept"
+            time.sleep(0.5)
+        assert time.monotonic() - asked >= 2.5
+    finally:
+        for c in (asking, proxied, choosing):
+            c.close()
+    assert gateway.program.stop() == 0, gateway.program.output()
+
+
 def burst(client, frames):
     """frames - 1 ignored frames and an address request as the last: the answer shows all passed."""
     client.send(c1(0x7E, b"\0") * (frames - 1))

@@ -1,5 +1,6 @@
 #include "gateway/client_engine.h"
 #include "gateway/tavish_settings.h"
+#include "platform/console.h"
 #include "platform/ticks.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,7 @@ TEST_F(EngineTest, SilentConnectionsAreClosedByTheIdleBounds)
 {
     gTvSettings.IdleFirstFrameSeconds = 10;
     gTvSettings.IdleFrameGapSeconds = 60;
+    gTvSettings.IdleServerAddressSeconds = 0; // its own test below
     struct Case
     {
         const char* what;
@@ -236,6 +238,79 @@ TEST_F(EngineTest, SilentConnectionsAreClosedByTheIdleBounds)
     platform::SetTickCountForTest(100000);
     engine_.InitConnectionTable();
     const int slot = engine_.AddConnection(std::make_unique<boost::asio::ip::tcp::socket>(io), "192.168.1.7");
+    platform::SetTickCountForTest(100000 + 3600000);
+    engine_.CloseIdleConnections();
+    EXPECT_NE(engine_.Connection(slot).socket, nullptr);
+}
+
+// However much else it asks, a connection is closed once it has gone its bound without a server address since its
+// greeting or the last address it was given, whatever its address; its closes are told in a line of their own.
+TEST_F(EngineTest, AConnectionGivenNoServerAddressIsClosedAtItsBound)
+{
+    gTvSettings.IdleFirstFrameSeconds = 10;
+    gTvSettings.IdleFrameGapSeconds = 60;
+    gTvSettings.IdleServerAddressSeconds = 60;
+    std::vector<std::string> lines; // the [Idle] lines
+    platform::SetConsoleSink([&lines](COLORREF, std::string_view text) {
+        if (text.find("[Idle]") != std::string_view::npos)
+            lines.emplace_back(text);
+    });
+    struct Case
+    {
+        const char* what;
+        const char* address;
+        int64_t addressAt; // ms after the accept, -1: none
+        uint64_t sweptAt;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"no address, at the bound", "192.168.1.7", -1, 60000, false},
+        {"no address, past the bound", "192.168.1.7", -1, 60001, true},
+        {"no address, from the proxy address", "10.0.0.9", -1, 60001, true},
+        {"an address: the bound starts again", "192.168.1.7", 30000, 90000, false},
+        {"an address, then none past the bound", "192.168.1.7", 30000, 90001, true},
+    };
+    boost::asio::io_context io;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        platform::SetTickCountForTest(100000);
+        engine_.InitConnectionTable();
+        const int slot = engine_.AddConnection(std::make_unique<boost::asio::ip::tcp::socket>(io), c.address);
+        ASSERT_GE(slot, 0);
+        // A frame (a server list request, say) every 20 s: never silent.
+        for (uint64_t at = 20000; at <= c.sweptAt; at += 20000)
+        {
+            if (c.addressAt >= 0 && static_cast<uint64_t>(c.addressAt) <= at &&
+                static_cast<uint64_t>(c.addressAt) > at - 20000)
+            {
+                platform::SetTickCountForTest(100000 + static_cast<uint64_t>(c.addressAt));
+                engine_.ServerAddressGiven(slot);
+            }
+            platform::SetTickCountForTest(100000 + at);
+            ASSERT_TRUE(Receive(slot, Frames(1)));
+        }
+        platform::SetTickCountForTest(100000 + c.sweptAt);
+        engine_.CloseIdleConnections();
+        EXPECT_EQ(engine_.Connection(slot).socket == nullptr, c.closed);
+    }
+    EXPECT_TRUE(lines.empty()) << "not a minute after the first close";
+    engine_.InitConnectionTable();
+    platform::SetTickCountForTest(100000 + 60001 + 60000);
+    engine_.CloseIdleConnections();
+    platform::SetConsoleSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("[Idle] connections without a server address closed in the last minute: 3"),
+              std::string::npos)
+        << lines[0];
+
+    // 0 switches the bound off.
+    gTvSettings.IdleServerAddressSeconds = 0;
+    gTvSettings.IdleFrameGapSeconds = 0;
+    platform::SetTickCountForTest(100000);
+    engine_.InitConnectionTable();
+    const int slot = engine_.AddConnection(std::make_unique<boost::asio::ip::tcp::socket>(io), "192.168.1.7");
+    ASSERT_TRUE(Receive(slot, Frames(1)));
     platform::SetTickCountForTest(100000 + 3600000);
     engine_.CloseIdleConnections();
     EXPECT_NE(engine_.Connection(slot).socket, nullptr);
