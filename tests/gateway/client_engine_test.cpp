@@ -17,6 +17,18 @@ struct Dispatched
     std::vector<uint8_t> frame;
 };
 
+// A connection swept by the idle bounds: its frames and the server address it was given, in ms after its accept (the
+// frames up to the sweep).
+struct SweepCase
+{
+    const char* what;
+    const char* address;
+    std::vector<uint64_t> framesAt;
+    int64_t addressAt; // -1: none
+    uint64_t sweptAt;
+    bool closed;
+};
+
 class EngineTest : public ::testing::Test
 {
 protected:
@@ -59,9 +71,38 @@ protected:
         return out;
     }
 
+    // The case's connection on a fresh table, accepted at tick 100000: the sweep closes it (its socket is gone) or
+    // keeps it as the case says.
+    void ExpectSweep(const SweepCase& c)
+    {
+        SCOPED_TRACE(c.what);
+        platform::SetTickCountForTest(100000);
+        engine_.InitConnectionTable();
+        const int slot = engine_.AddConnection(std::make_unique<boost::asio::ip::tcp::socket>(io_), c.address);
+        ASSERT_GE(slot, 0);
+        bool addressGiven = c.addressAt < 0;
+        for (const uint64_t at : c.framesAt)
+        {
+            if (at > c.sweptAt)
+                break;
+            if (!addressGiven && static_cast<uint64_t>(c.addressAt) <= at)
+            {
+                platform::SetTickCountForTest(100000 + static_cast<uint64_t>(c.addressAt));
+                engine_.ServerAddressGiven(slot);
+                addressGiven = true;
+            }
+            platform::SetTickCountForTest(100000 + at);
+            ASSERT_TRUE(Receive(slot, Frames(1)));
+        }
+        platform::SetTickCountForTest(100000 + c.sweptAt);
+        engine_.CloseIdleConnections();
+        EXPECT_EQ(engine_.Connection(slot).socket == nullptr, c.closed);
+    }
+
     TvSettings saved_;
     TvIocpEngine engine_;
     std::vector<Dispatched> dispatched_;
+    boost::asio::io_context io_;
 };
 
 TEST_F(EngineTest, AnAddressHoldsExactlyTheConfiguredNumberOfConnections)
@@ -200,47 +241,19 @@ TEST_F(EngineTest, SilentConnectionsAreClosedByTheIdleBounds)
     gTvSettings.IdleFirstFrameSeconds = 10;
     gTvSettings.IdleFrameGapSeconds = 60;
     gTvSettings.IdleServerAddressSeconds = 0; // its own test below
-    struct Case
-    {
-        const char* what;
-        const char* address;
-        int64_t frameAt; // ms after the accept, -1: none
-        uint64_t sweptAt;
-        bool closed;
+    const SweepCase cases[] = {
+        {"silent, at the first bound", "192.168.1.7", {}, -1, 10000, false},
+        {"silent, past the first bound", "192.168.1.7", {}, -1, 10001, true},
+        {"silent from the proxy address", "10.0.0.9", {}, -1, 10001, true},
+        {"a frame, then silent past the first bound", "192.168.1.7", {9000}, -1, 50000, false},
+        {"a frame, then silent past the second bound", "192.168.1.7", {9000}, -1, 69001, true},
     };
-    const Case cases[] = {
-        {"silent, at the first bound", "192.168.1.7", -1, 10000, false},
-        {"silent, past the first bound", "192.168.1.7", -1, 10001, true},
-        {"silent from the proxy address", "10.0.0.9", -1, 10001, true},
-        {"a frame, then silent past the first bound", "192.168.1.7", 9000, 50000, false},
-        {"a frame, then silent past the second bound", "192.168.1.7", 9000, 69001, true},
-    };
-    boost::asio::io_context io;
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        platform::SetTickCountForTest(100000);
-        engine_.InitConnectionTable();
-        const int slot = engine_.AddConnection(std::make_unique<boost::asio::ip::tcp::socket>(io), c.address);
-        ASSERT_GE(slot, 0);
-        if (c.frameAt >= 0)
-        {
-            platform::SetTickCountForTest(100000 + static_cast<uint64_t>(c.frameAt));
-            ASSERT_TRUE(Receive(slot, Frames(1)));
-        }
-        platform::SetTickCountForTest(100000 + c.sweptAt);
-        engine_.CloseIdleConnections();
-        EXPECT_EQ(engine_.Connection(slot).socket == nullptr, c.closed);
-    }
+    for (const SweepCase& c : cases)
+        ExpectSweep(c);
 
     // 0 switches a bound off.
     gTvSettings.IdleFirstFrameSeconds = 0;
-    platform::SetTickCountForTest(100000);
-    engine_.InitConnectionTable();
-    const int slot = engine_.AddConnection(std::make_unique<boost::asio::ip::tcp::socket>(io), "192.168.1.7");
-    platform::SetTickCountForTest(100000 + 3600000);
-    engine_.CloseIdleConnections();
-    EXPECT_NE(engine_.Connection(slot).socket, nullptr);
+    ExpectSweep({"silent, without a first bound", "192.168.1.7", {}, -1, 3600000, false});
 }
 
 // However much else it asks, a connection is closed once it has gone its bound without a server address since its
@@ -255,45 +268,17 @@ TEST_F(EngineTest, AConnectionGivenNoServerAddressIsClosedAtItsBound)
         if (text.find("[Idle]") != std::string_view::npos)
             lines.emplace_back(text);
     });
-    struct Case
-    {
-        const char* what;
-        const char* address;
-        int64_t addressAt; // ms after the accept, -1: none
-        uint64_t sweptAt;
-        bool closed;
+    // A frame (a server list request, say) every 20 s: never silent.
+    const std::vector<uint64_t> talking = {20000, 40000, 60000, 80000};
+    const SweepCase cases[] = {
+        {"no address, at the bound", "192.168.1.7", talking, -1, 60000, false},
+        {"no address, past the bound", "192.168.1.7", talking, -1, 60001, true},
+        {"no address, from the proxy address", "10.0.0.9", talking, -1, 60001, true},
+        {"an address: the bound starts again", "192.168.1.7", talking, 30000, 90000, false},
+        {"an address, then none past the bound", "192.168.1.7", talking, 30000, 90001, true},
     };
-    const Case cases[] = {
-        {"no address, at the bound", "192.168.1.7", -1, 60000, false},
-        {"no address, past the bound", "192.168.1.7", -1, 60001, true},
-        {"no address, from the proxy address", "10.0.0.9", -1, 60001, true},
-        {"an address: the bound starts again", "192.168.1.7", 30000, 90000, false},
-        {"an address, then none past the bound", "192.168.1.7", 30000, 90001, true},
-    };
-    boost::asio::io_context io;
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        platform::SetTickCountForTest(100000);
-        engine_.InitConnectionTable();
-        const int slot = engine_.AddConnection(std::make_unique<boost::asio::ip::tcp::socket>(io), c.address);
-        ASSERT_GE(slot, 0);
-        // A frame (a server list request, say) every 20 s: never silent.
-        for (uint64_t at = 20000; at <= c.sweptAt; at += 20000)
-        {
-            if (c.addressAt >= 0 && static_cast<uint64_t>(c.addressAt) <= at &&
-                static_cast<uint64_t>(c.addressAt) > at - 20000)
-            {
-                platform::SetTickCountForTest(100000 + static_cast<uint64_t>(c.addressAt));
-                engine_.ServerAddressGiven(slot);
-            }
-            platform::SetTickCountForTest(100000 + at);
-            ASSERT_TRUE(Receive(slot, Frames(1)));
-        }
-        platform::SetTickCountForTest(100000 + c.sweptAt);
-        engine_.CloseIdleConnections();
-        EXPECT_EQ(engine_.Connection(slot).socket == nullptr, c.closed);
-    }
+    for (const SweepCase& c : cases)
+        ExpectSweep(c);
     EXPECT_TRUE(lines.empty()) << "not a minute after the first close";
     engine_.InitConnectionTable();
     platform::SetTickCountForTest(100000 + 60001 + 60000);
@@ -306,14 +291,7 @@ TEST_F(EngineTest, AConnectionGivenNoServerAddressIsClosedAtItsBound)
 
     // 0 switches the bound off.
     gTvSettings.IdleServerAddressSeconds = 0;
-    gTvSettings.IdleFrameGapSeconds = 0;
-    platform::SetTickCountForTest(100000);
-    engine_.InitConnectionTable();
-    const int slot = engine_.AddConnection(std::make_unique<boost::asio::ip::tcp::socket>(io), "192.168.1.7");
-    ASSERT_TRUE(Receive(slot, Frames(1)));
-    platform::SetTickCountForTest(100000 + 3600000);
-    engine_.CloseIdleConnections();
-    EXPECT_NE(engine_.Connection(slot).socket, nullptr);
+    ExpectSweep({"no address, without the bound", "192.168.1.7", talking, -1, 90000, false});
 }
 
 TEST_F(EngineTest, SendsToBadSlotsAreRefused)

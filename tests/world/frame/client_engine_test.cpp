@@ -145,6 +145,29 @@ std::vector<FramingCase> FramingCases()
     };
 }
 
+// A listener added to a moment for the scope's life; the engine reads the lists under the world lock.
+template <class Moment>
+class ScopedListener
+{
+public:
+    using Callback = typename decltype(Moment::callbacks)::value_type;
+    ScopedListener(Moment& moment, Callback callback) : moment_(moment)
+    {
+        CsLock lock(WorldLock());
+        moment_.callbacks[moment_.count++] = callback;
+    }
+    ~ScopedListener()
+    {
+        CsLock lock(WorldLock());
+        --moment_.count;
+    }
+    ScopedListener(const ScopedListener&) = delete;
+    ScopedListener& operator=(const ScopedListener&) = delete;
+
+private:
+    Moment& moment_;
+};
+
 int ReadGreeting(Client& client)
 {
     const auto greeting = client.Read(12);
@@ -248,24 +271,6 @@ void WatchWhileJoining(int index)
     }
     gJoinDone = true;
 }
-
-class JoinWatcher
-{
-public:
-    JoinWatcher()
-    {
-        CsLock lock(WorldLock());
-        gJoinHeldTheLock = gFrameWhileJoining = gJoinDone = false;
-        gMomentClientJoined.callbacks[gMomentClientJoined.count++] = &WatchWhileJoining;
-    }
-    ~JoinWatcher()
-    {
-        CsLock lock(WorldLock());
-        --gMomentClientJoined.count;
-    }
-    JoinWatcher(const JoinWatcher&) = delete;
-    JoinWatcher& operator=(const JoinWatcher&) = delete;
-};
 } // namespace
 
 // The greeting's listeners run in the hold of the world lock that took the slot: what they write of the slot is
@@ -273,7 +278,8 @@ public:
 TEST_F(ClientEngineTest, TheGreetingIsRaisedInTheHoldThatTookTheSlotBeforeAnyFrameIsHandled)
 {
     StartEngine(1);
-    const JoinWatcher watcher;
+    gJoinHeldTheLock = gFrameWhileJoining = gJoinDone = false;
+    const ScopedListener watcher(gMomentClientJoined, &WatchWhileJoining);
     Client client;
     ASSERT_TRUE(client.Connect(port_));
     ASSERT_EQ(ReadGreeting(client), kFirstUser);
@@ -1153,21 +1159,13 @@ void SlowLogOut(int)
     std::this_thread::sleep_for(std::chrono::milliseconds(kLogOutMs));
 }
 
-class LeftNoticeListener
+class LeftNoticeListener : public ScopedListener<NotifyMoment<int>>
 {
 public:
     explicit LeftNoticeListener(void (*onFreed)(int) = &TellEveryoneLeft)
+        : ScopedListener(gMomentClientSlotFreed, onFreed)
     {
-        CsLock lock(WorldLock());
-        gMomentClientSlotFreed.callbacks[gMomentClientSlotFreed.count++] = onFreed;
     }
-    ~LeftNoticeListener()
-    {
-        CsLock lock(WorldLock());
-        --gMomentClientSlotFreed.count;
-    }
-    LeftNoticeListener(const LeftNoticeListener&) = delete;
-    LeftNoticeListener& operator=(const LeftNoticeListener&) = delete;
 };
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "world/objects/object_state.h"
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -32,6 +33,16 @@ protected:
     }
     // The connection was closed: its socket let go.
     static bool Closed(int index) { return gObj[index].Socket == -1; }
+    // The closes of the last pass, told in the line once a minute after the first has gone, not before.
+    void ExpectToldAMinuteOn(const std::string& line)
+    {
+        Advance(59999);
+        TellIdleConnectionCloses();
+        EXPECT_FALSE(Logged("[Idle]"));
+        Advance(1);
+        TellIdleConnectionCloses();
+        EXPECT_TRUE(Logged(line));
+    }
 };
 
 TEST_F(ConnectionPolicyTest, AnAddressHoldsItsShareOfTheSlots)
@@ -75,12 +86,7 @@ TEST_F(ConnectionPolicyTest, AConnectionSilentSinceItsGreetingIsClosedBeforeLogI
 
     // The closes are told once a minute, not one line each.
     EXPECT_FALSE(Logged("[Idle]"));
-    Advance(59999);
-    TellIdleConnectionCloses();
-    EXPECT_FALSE(Logged("[Idle]"));
-    Advance(1);
-    TellIdleConnectionCloses();
-    EXPECT_TRUE(Logged("[Idle] silent connections closed in the last minute: 1"));
+    ExpectToldAMinuteOn("[Idle] silent connections closed in the last minute: 1");
 }
 
 TEST_F(ConnectionPolicyTest, AConnectionThatDoesNotLogInWithinTheBoundIsClosedHoweverMuchItSends)
@@ -117,12 +123,7 @@ TEST_F(ConnectionPolicyTest, AConnectionThatDoesNotLogInWithinTheBoundIsClosedHo
     EXPECT_EQ(gObj[loggingIn].Connected, PLAYER_LOGGED);
 
     // The closes are told once a minute, in a line of their own.
-    Advance(59999);
-    TellIdleConnectionCloses();
-    EXPECT_FALSE(Logged("[Idle]"));
-    Advance(1);
-    TellIdleConnectionCloses();
-    EXPECT_TRUE(Logged("[Idle] connections without a log-in closed in the last minute: 2"));
+    ExpectToldAMinuteOn("[Idle] connections without a log-in closed in the last minute: 2");
     EXPECT_FALSE(Logged("[Idle] silent connections"));
 }
 } // namespace

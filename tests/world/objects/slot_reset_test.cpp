@@ -161,6 +161,7 @@ const ObjectRow kObjectRows[] = {
     OBJ_ROW(DBNumber, K, K, K),
     OBJ_ROW(SaveTick, K, K, K),
     OBJ_ROW(ResponseTick, K, K, K),
+    OBJ_ROW(AcceptTick, K, K, K),
     OBJ_ROW(ClientValue, K, V(-1), V(-1)),
     OBJ_ROW(ConnectTick, K, V(kNow), V(kNow)),
     OBJ_ROW(KickTick, K, V(0), V(0)),
