@@ -911,7 +911,7 @@ void HandleAccepted(Engine* e, tcp::socket socket)
             gLog.LogAddColor(LOG_RED, "error-L2 : ClientIndex = -1");
         else
         {
-            if (gMomentClientSlotTaken.Ask(fd, address.c_str(), index) == -1)
+            if (gMomentClientSlotTaken.Ask(fd, address.c_str(), index).value_or(-1) == -1)
             {
                 gLog.LogAddColor(LOG_AZURE, "error-L1 : %d %d gObjAdd() failed with error %d", fd, index, 0);
                 socket.close(ec);

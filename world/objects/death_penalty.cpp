@@ -143,7 +143,7 @@ bool Throw(OBJECT_DATA& v, int position)
 {
     const uint8_t request[6] = {0xC1, 0x06, 0x23, static_cast<uint8_t>(v.X), static_cast<uint8_t>(v.Y),
                                 static_cast<uint8_t>(position)};
-    return gMomentItemDropAsked.Ask(request, sizeof(request), v.m_Index, 1) == 1;
+    return gMomentItemDropAsked.Ask(request, sizeof(request), v.m_Index, 1).value_or(0) == 1;
 }
 
 void DropItemOnDeath(OBJECT_DATA& v)

@@ -588,7 +588,7 @@ void GensSystem::UserDieItemDrop(OBJECT_DATA* obj)
         const std::string name = ItemAttribute[item.m_Code].Name;
         const uint8_t drop[6] = {0xC1, 0x06, 0x23, static_cast<uint8_t>(obj->X), static_cast<uint8_t>(obj->Y),
                                  static_cast<uint8_t>(position)};
-        if (gMomentItemDropAsked.Ask(drop, sizeof(drop), obj->m_Index, 1) == 1)
+        if (gMomentItemDropAsked.Ask(drop, sizeof(drop), obj->m_Index, 1).value_or(0) == 1)
             gLog.LogAdd("[GensSystem] [%s][%s] User Die Item Drop [%s]", obj->AccountID, obj->Name, name.c_str());
         return;
     }

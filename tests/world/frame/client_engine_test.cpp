@@ -737,6 +737,33 @@ TEST_F(ClientEngineTest, ATableOfFiftyRefusesTheFiftyFirstClient)
     EXPECT_TRUE(counted.WaitClosed());
 }
 
+// A slot that nobody sets up (the question goes unanswered) is a failed set-up: the connection is closed and
+// never greeted, as when the set-up refuses.
+TEST_F(ClientEngineTest, AnUnansweredSlotSetUpClosesTheConnectionUngreeted)
+{
+    StartEngine(1);
+    LogCapture log;
+    size_t saved = 0;
+    {
+        CsLock lock(WorldLock());
+        std::swap(saved, gMomentClientSlotTaken.count);
+    }
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    const std::optional<Bytes> before = client.ReadUntilClosed();
+    {
+        CsLock lock(WorldLock());
+        std::swap(saved, gMomentClientSlotTaken.count);
+    }
+    ASSERT_TRUE(before.has_value()) << "closed";
+    EXPECT_TRUE(before->empty()) << "no greeting";
+    EXPECT_TRUE(log.Contains("gObjAdd() failed"));
+    EXPECT_EQ(ConnectedOf(kFirstUser), PLAYER_EMPTY);
+    Client next;
+    ASSERT_TRUE(next.Connect(port_));
+    EXPECT_EQ(ReadGreeting(next), kFirstUser) << "the slot is still free";
+}
+
 TEST_F(ClientEngineTest, ClosingFreesTheSlotForTheNextClient)
 {
     StartEngine(1);
