@@ -291,6 +291,15 @@ void TLog::LogAddDetail(const char* format, ...)
     AddLine(LOG_DEFAULT_COLOUR, message, true, consoleDetail_.load());
 }
 
+void TLog::LogAddDetailColor(COLORREF colour, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string message = LogFormat(format, args);
+    va_end(args);
+    AddLine(colour, message, true, consoleDetail_.load());
+}
+
 void TLog::MsgBox(const char* format, ...)
 {
     va_list args;

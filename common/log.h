@@ -45,6 +45,7 @@ public:
     void LogAddScreen(COLORREF colour, const char* format, ...) PRINTF_FORMAT(3, 4);
     // A detail line (a table as it is built): ring and file; the console shows it only with SetConsoleDetail.
     void LogAddDetail(const char* format, ...) PRINTF_FORMAT(2, 3);
+    void LogAddDetailColor(COLORREF colour, const char* format, ...) PRINTF_FORMAT(3, 4);
     void SetConsoleDetail(bool shown) { consoleDetail_ = shown; }
     // A box captioned "error" with OK.
     void MsgBox(const char* format, ...) PRINTF_FORMAT(2, 3);

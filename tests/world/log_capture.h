@@ -1,6 +1,7 @@
 #pragma once
 // Captures what the server log prints while a test runs. The sink may be called from other threads (the
 // links' window thread, the client engine's threads), so the lines are kept under a lock.
+#include "common/log.h"
 #include "platform/console.h"
 
 #include <algorithm>
@@ -46,3 +47,11 @@ private:
     mutable std::mutex m_;
     std::vector<std::string> lines_;
 };
+
+// Whether a line of the server log's ring (what goes to its file) holds the text.
+inline bool RingHolds(const std::string& part)
+{
+    const std::vector<RingLine> ring = gLog.PaintRing();
+    return std::any_of(ring.begin(), ring.end(),
+                       [&](const RingLine& line) { return std::string(line.text).find(part) != std::string::npos; });
+}

@@ -163,7 +163,7 @@ void CCastleDeepEvent::ProcState_Closed()
                     SendGroupNotice(213);
             }
         }
-        gLog.LogAdd(" [CastleDeep Event] ProcState_Closed()\tLEFT-MIN:%d", TimeCounter / 60000);
+        gLog.LogAddDetail(" [CastleDeep Event] ProcState_Closed()\tLEFT-MIN:%d", TimeCounter / 60000);
     }
     if (TimeCounter > 0)
         return;
@@ -223,7 +223,7 @@ void CCastleDeepEvent::ProcState_Playing()
             PendingWaves.erase(it);
             break;
         }
-        gLog.LogAdd("[CastleDeep Event] ProcState_Playing() LEFT-MSEC:%d", minutes);
+        gLog.LogAddDetail("[CastleDeep Event] ProcState_Playing() LEFT-MSEC:%d", minutes);
     }
     if (!PendingWaves.empty())
         return;

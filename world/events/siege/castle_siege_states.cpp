@@ -154,7 +154,8 @@ void CCastleSiege::Run()
     {
         StateLeftMsec -= static_cast<int32_t>(now - StateTick);
         StateTick = now;
-        gLog.LogAddColor(RGB(0, 128, 0), "RUN ProcState_%s()\tLEFT-MSEC:%d", CastleSiegeStateName(State), StateLeftMsec);
+        gLog.LogAddDetailColor(RGB(0, 128, 0), "RUN ProcState_%s()\tLEFT-MSEC:%d", CastleSiegeStateName(State),
+                               StateLeftMsec);
         uint32_t period = 0;
         const int notice = StateNotice(State, period);
         if (notice != 0 && (NoticeTick == 0 || now - NoticeTick > period))
@@ -238,16 +239,16 @@ void CCastleSiege::Run()
         LeftTimeLogTick = now;
         const int left = CalcCastleLeftSiegeDate();
         if (left == CASTLESIEGE_LEFTTIME_NOTRUNNING)
-            gLog.LogAddColor(RGB(0, 0, 255), "[CastleSiege] LEFT-TIME : CASTLESIEGE_LEFTTIME_NOTRUNNING");
+            gLog.LogAddDetailColor(RGB(0, 0, 255), "[CastleSiege] LEFT-TIME : CASTLESIEGE_LEFTTIME_NOTRUNNING");
         else if (left == CASTLESIEGE_LEFTTIME_ENDSIEGE)
-            gLog.LogAddColor(RGB(0, 0, 255), "[CastleSiege] LEFT-TIME : CASTLESIEGE_LEFTTIME_ENDSIEGE");
+            gLog.LogAddDetailColor(RGB(0, 0, 255), "[CastleSiege] LEFT-TIME : CASTLESIEGE_LEFTTIME_ENDSIEGE");
         else if (left == CASTLESIEGE_LEFTTIME_ONSIGE)
-            gLog.LogAddColor(RGB(0, 0, 255), "[CastleSiege] LEFT-TIME : CASTLESIEGE_LEFTTIME_ONSIGE");
+            gLog.LogAddDetailColor(RGB(0, 0, 255), "[CastleSiege] LEFT-TIME : CASTLESIEGE_LEFTTIME_ONSIGE");
         else
         {
             const std::tm e = platform::LocalTime(BattleStartEstimate);
-            gLog.LogAddColor(RGB(0, 0, 255), "LEFT : SEC(%d), SIEGE-DAY(%04d-%02d-%02d %02d:%02d:%02d)", left,
-                             e.tm_year + 1900, e.tm_mon + 1, e.tm_mday, e.tm_hour, e.tm_min, e.tm_sec);
+            gLog.LogAddDetailColor(RGB(0, 0, 255), "LEFT : SEC(%d), SIEGE-DAY(%04d-%02d-%02d %02d:%02d:%02d)", left,
+                                   e.tm_year + 1900, e.tm_mon + 1, e.tm_mday, e.tm_hour, e.tm_min, e.tm_sec);
         }
     }
 }

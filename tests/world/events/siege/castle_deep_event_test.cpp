@@ -1,6 +1,7 @@
 #include "world/events/siege/castle_deep_event.h"
 
 #include "tests/world/events/scheduled_event_fixture.h"
+#include "tests/world/log_capture.h"
 #include "world/base/config_read.h"
 
 #include <gtest/gtest.h>
@@ -106,4 +107,27 @@ TEST_F(CastleDeepEventTest, EveryRateZeroFailsAfterItsDrawsAndTheEndIsLoggedOnce
     }
     EXPECT_EQ(g_CastleDeepEvent.State, 1);
     EXPECT_EQ(LoggedCount("[CastleDeep Event] - Event Ended"), 1);
+}
+
+// The countdown to the next start, every second, goes to the log file; the console shows it only at the detail
+// setting.
+TEST_F(CastleDeepEventTest, TheCountdownLineReachesTheConsoleOnlyAtTheDetailSetting)
+{
+    Load(DeepFile("<Start Hour=\"21\" Minute=\"0\" />", "<Assault Type=\"0\" AppearanceRate=\"100\" />", "", ""));
+    g_CastleDeepEvent.SetState(1);
+    ASSERT_EQ(g_CastleDeepEvent.State, 1);
+    for (const bool shown : {false, true})
+    {
+        SCOPED_TRACE(shown ? "shown" : "quiet");
+        gLog.SetConsoleDetail(shown);
+        LogCapture console;
+        for (int s = 0; s < 3; ++s)
+        {
+            Advance(1000);
+            g_CastleDeepEvent.Run();
+        }
+        EXPECT_EQ(console.Contains(" [CastleDeep Event] ProcState_Closed()\tLEFT-MIN:"), shown);
+        EXPECT_TRUE(RingHolds(" [CastleDeep Event] ProcState_Closed()\tLEFT-MIN:"));
+    }
+    gLog.SetConsoleDetail(false);
 }

@@ -2,6 +2,7 @@
 #include "world/events/siege/castle_siege_sync.h"
 
 #include "platform/local_time.h"
+#include "tests/world/log_capture.h"
 #include "platform/ticks.h"
 #include "world/base/config_read.h"
 #include "world/objects/object_life_cycle.h"
@@ -183,6 +184,29 @@ TEST_F(CastleSiegeTest, AStartFindsTheStateOfTheScheduleAndGivesTheBattleFifteen
             EXPECT_EQ(g_CastleSiege.StateLeftMsec, c.leftMsec);
         }
     }
+}
+
+// The state's countdown every second and the time left every 3 s go to the log file; the console shows them only
+// at the detail setting.
+TEST_F(CastleSiegeTest, TheCountdownLinesReachTheConsoleOnlyAtTheDetailSetting)
+{
+    StartCycleAt(1, 10, 0);
+    ASSERT_EQ(g_CastleSiege.CheckSync(), 1);
+    ASSERT_EQ(g_CastleSiege.State, CASTLESIEGE_STATE_REGSIEGE);
+    g_CastleSiege.SiegeRunning = 1;
+    for (const bool shown : {false, true})
+    {
+        SCOPED_TRACE(shown ? "shown" : "quiet");
+        gLog.SetConsoleDetail(shown);
+        LogCapture console;
+        Advance(4000);
+        for (const char* line : {"RUN ProcState_REGSIEGE()\tLEFT-MSEC:", "LEFT : SEC("})
+        {
+            EXPECT_EQ(console.Contains(line), shown) << line;
+            EXPECT_TRUE(RingHolds(line)) << line;
+        }
+    }
+    gLog.SetConsoleDetail(false);
 }
 
 TEST_F(CastleSiegeTest, ABattleWithoutAttackersIsSkippedAndTheOwnerKeepsTheCastle)
