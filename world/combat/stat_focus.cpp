@@ -49,7 +49,8 @@ void CStatSpecialize::LoadData(const std::string& path)
 {
     Enabled = false;
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_file(platform::NativePath(path).c_str());
+    const std::string file = platform::NativePath(path);
+    const pugi::xml_parse_result result = doc.load_file(file.c_str());
     if (!result)
     {
         gLog.MsgBox("Failed to load %s file (%s)", path.c_str(), result.description());
@@ -73,14 +74,18 @@ void CStatSpecialize::LoadData(const std::string& path)
         o.RF = node.attribute("RF").as_bool();
         o.GL = node.attribute("GL").as_bool();
     }
-    LoadScriptFile(StatSpecializeFile(StatSpecializeFileKind::Script));
+    // Which names were read: a folder may still carry the older names.
+    gLog.LogAdd("[StatSpecialize] Read %s", file.c_str());
+    const std::string script = StatSpecializeFile(StatSpecializeFileKind::Script);
+    if (LoadScriptFile(script))
+        gLog.LogAdd("[StatSpecialize] Read %s", platform::NativePath(script).c_str());
     // On whatever the script run reported: a missing formula only answers nothing.
     Enabled = true;
 }
 
-void CStatSpecialize::LoadScriptFile(const std::string& path)
+bool CStatSpecialize::LoadScriptFile(const std::string& path)
 {
-    Script().DoFile(path);
+    return Script().DoFile(path);
 }
 
 void CStatSpecialize::Calc(OBJECT_DATA* obj, int code)

@@ -42,9 +42,9 @@ struct StatSpecInfoMessage
 static_assert(sizeof(StatSpecInfoMessage) == 34);
 #pragma pack(pop)
 
-// One of the feature's two files in the data folder, under the name a game data folder gives it
-// ("\\Character\\StatSpecialize.xml", "\\Character\\Skills\\StatSpec.lua"); where only the name this project's
-// sample data gives it is there ("StatFocus.xml", "StatFocus.lua" in the same folders), that one.
+// One of the feature's two files in the data folder ("\\Character\\StatSpecialize.xml",
+// "\\Character\\Skills\\StatSpec.lua"); where only the name earlier copies of the sample data gave it is there
+// ("StatFocus.xml", "StatFocus.lua" in the same folders), that one.
 enum class StatSpecializeFileKind
 {
     Data,
@@ -60,10 +60,12 @@ public:
     CStatSpecialize(const CStatSpecialize&) = delete;
     CStatSpecialize& operator=(const CStatSpecialize&) = delete;
 
-    // The data file and the data folder's script (StatSpecializeFile); the feature is on once the file parses.
+    // The data file and the data folder's script (StatSpecializeFile), each logged by the name read; the feature is
+    // on once the file parses.
     void LoadData(const std::string& path);
-    // Loads a given script file into the feature's own state (LoadData takes the data folder's).
-    void LoadScriptFile(const std::string& path);
+    // Loads a given script file into the feature's own state (LoadData takes the data folder's); false when the
+    // script did not run (its host says why).
+    bool LoadScriptFile(const std::string& path);
     // Asks the script for the percentage of one code and applies it.
     void Calc(OBJECT_DATA* obj, int code);
     // Records one code in the first free slot and raises its figures.

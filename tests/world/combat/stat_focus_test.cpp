@@ -40,8 +40,8 @@ public:
     }
     std::string DataFile(const std::string& body)
     {
-        return dir_.Write("Character/StatFocus.xml", "<?xml version=\"1.0\"?>\n<StatSpecialize>" + body +
-                                                               "</StatSpecialize>");
+        return dir_.Write("Character/StatSpecialize.xml", "<?xml version=\"1.0\"?>\n<StatSpecialize>" + body +
+                                                                   "</StatSpecialize>");
     }
 };
 
@@ -154,12 +154,13 @@ TEST_F(StatFocusTest, TheLoaderReadsAtMostTwelveOptions)
 TEST_F(StatFocusTest, ABrokenFileLeavesTheFeatureOff)
 {
     gStatSpecialize.Enabled = true;
-    const std::string path = dir_.Write("Character/StatFocus.xml", "<StatSpecialize><Option");
+    const std::string path = dir_.Write("Character/StatSpecialize.xml", "<StatSpecialize><Option");
     gStatSpecialize.LoadData(path);
     EXPECT_FALSE(gStatSpecialize.Enabled);
     EXPECT_TRUE(Logged("Failed to load " + path + " file ("));
+    EXPECT_FALSE(Logged("[StatSpecialize] Read ")) << "nothing was read";
     // No percentage is asked: the figure stays and no slot is used.
-    dir_.Write("Character/Skills/StatFocus.lua", kScript);
+    dir_.Write("Character/Skills/StatSpec.lua", kScript);
     User().Defense = 100;
     gStatSpecialize.Calc(&User(), 4);
     EXPECT_EQ(User().Defense, 100);
@@ -168,7 +169,7 @@ TEST_F(StatFocusTest, ABrokenFileLeavesTheFeatureOff)
 
 TEST_F(StatFocusTest, TheScriptGivesThePercentage)
 {
-    dir_.Write("Character/Skills/StatFocus.lua", kScript);
+    dir_.Write("Character/Skills/StatSpec.lua", kScript);
     gStatSpecialize.LoadData(DataFile("<Option ID=\"4\"/>"));
     ASSERT_TRUE(gStatSpecialize.Enabled);
     OBJECT_DATA& u = User();
@@ -205,9 +206,9 @@ TEST_F(StatFocusTest, EveryRecalculationSendsTheSlots)
     EXPECT_EQ(SentTo(kAttacker, 0x59), std::vector<Bytes>{empty});
 }
 
-// A data folder names the two files as the game's data does; the sample data's own names are read only where
-// those are absent.
-TEST_F(StatFocusTest, TheFilesAreReadUnderTheDataFoldersNamesBeforeTheSampleDatas)
+// The two files are read under their own names; the names earlier copies of the sample data gave them are read
+// only where those are absent, and the log names the files read.
+TEST_F(StatFocusTest, TheFilesAreReadUnderTheirNamesBeforeTheOlderOnes)
 {
     const auto script = [](int percent) {
         return "function StatSpec_GetPercent(class, code, s, d, v, e, l, resets, grand) return " +
@@ -221,8 +222,8 @@ TEST_F(StatFocusTest, TheFilesAreReadUnderTheDataFoldersNamesBeforeTheSampleData
         bool sampleNames;
         int defense; // after one specialisation of code 4 on 200
     } cases[] = {
-        {"game", true, false, 220},
-        {"sample", false, true, 300},
+        {"named", true, false, 220},
+        {"older", false, true, 300},
         {"both", true, true, 220},
     };
     for (const auto& c : cases)
@@ -242,6 +243,9 @@ TEST_F(StatFocusTest, TheFilesAreReadUnderTheDataFoldersNamesBeforeTheSampleData
         gConfigread.SetDataFolder(dir_.Path().string() + "/" + folder);
         gStatSpecialize.LoadData(StatSpecializeFile(StatSpecializeFileKind::Data));
         ASSERT_TRUE(gStatSpecialize.Enabled);
+        const std::string read = "[StatSpecialize] Read " + dir_.Path().string() + "/" + folder + "Character/";
+        EXPECT_TRUE(Logged(read + (c.dataNames ? "StatSpecialize.xml" : "StatFocus.xml")));
+        EXPECT_TRUE(Logged(read + (c.dataNames ? "Skills/StatSpec.lua" : "Skills/StatFocus.lua")));
         ClearSlots();
         User().Defense = 200;
         gStatSpecialize.Calc(&User(), 4);
@@ -256,6 +260,9 @@ TEST_F(StatFocusTest, TheSampleFilesRaiseAStrongKnightsDamage)
     gStatSpecialize.LoadData(StatSpecializeFile(StatSpecializeFileKind::Data));
     if (!gStatSpecialize.Enabled)
         GTEST_SKIP() << "the sample data is not found (PROJECT_SOURCE_DIR)";
+    // The sample carries the files under their own names.
+    EXPECT_TRUE(Logged("Character/StatSpecialize.xml"));
+    EXPECT_TRUE(Logged("Character/Skills/StatSpec.lua"));
     EXPECT_EQ(gStatSpecialize.Options[0].ID, 1);
     OBJECT_DATA& u = User();
     u.Class = 1;
