@@ -2,8 +2,10 @@
 // events start again: an event that held objects before it takes down only its own, never the newcomers in their
 // slots.
 #include "tests/world/events/scheduled_event_fixture.h"
+#include "world/events/instanced/doppelganger.h"
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/ferea_boss_zone.h"
+#include "world/events/world/kanturu.h"
 #include "world/events/world/nixies_lake.h"
 #include "world/events/world/worm_trainer.h"
 #include "world/quests/quest_system.h"
@@ -38,6 +40,9 @@ protected:
         g_NixiesLakeBossZone.ObjectIndex = -1;
         g_FereaBossZone = FereaBossZone();
         g_CoreMagriffi = CCoreMagriffi();
+        g_KanturuMonsterMng.Objects.clear();
+        g_KanturuMonsterMng.MayaIndex = -1;
+        g_Kanturu.BattleOfMaya.MayaIndex = -1;
         g_QuestSystem.LoadDailyQuest(Write("DailyQuest.xml", "<DailyQuest Enable=\"0\" />"));
         g_QuestSystem.Init();
         ScheduledEventTest::TearDown();
@@ -64,6 +69,7 @@ TEST_F(ReloadHeldObjectsTest, TheEventsStartingAfterAReloadLeaveItsNewcomersAliv
         int column;
         void (*hold)(ReloadHeldObjectsTest& t); // the event up and holding its objects
         void (*start)(); // its step of the event start that follows the reload
+        bool (*nobodyHeld)() = nullptr; // what the event keeps after it names nobody
     } cases[] = {
         {"the daily quest master", EVENT_SWITCH_DAILY_QUEST,
          [](ReloadHeldObjectsTest& t) {
@@ -98,10 +104,32 @@ TEST_F(ReloadHeldObjectsTest, TheEventsStartingAfterAReloadLeaveItsNewcomersAliv
              g_CoreMagriffi.FakeIllusion = PutUp(14);
          },
          [] { g_CoreMagriffi.Init(); }},
+        {"the doppelganger's treasure boxes", EVENT_SWITCH_DOPPELGANGER,
+         [](ReloadHeldObjectsTest&) {
+             DoppelgangerPartySlot& s = g_DoppleganerEvent.Room(0).Slots[0];
+             s.MiddleBoxes[0] = PutUp(10);
+             s.MiddleBoxes[1] = PutUp(12);
+             s.MiddleBoxes[2] = PutUp(14);
+             s.LastBox = PutUp(16);
+         },
+         [] { g_DoppleganerEvent.Init(); }},
+        {"Kanturu's monster set and Maya", EVENT_SWITCH_KANTURU,
+         [](ReloadHeldObjectsTest&) {
+             g_KanturuMonsterMng.Objects = {PutUp(10), PutUp(12)};
+             g_KanturuMonsterMng.MayaIndex = PutUp(14);
+             g_Kanturu.BattleOfMaya.MayaIndex = g_KanturuMonsterMng.MayaIndex;
+         },
+         [] { g_KanturuMonsterMng.ResetRegenMonsterObjData(); }, // the battle's next state
+         [] { return g_Kanturu.BattleOfMaya.MayaIndex == -1; }}, // no skill of Maya's from a newcomer
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        // The case before left newcomers in every slot: each event puts up its objects in an empty range.
+        for (int i = 0; i < kMonsters; ++i)
+            if (gObj[i].Connected > PLAYER_EMPTY)
+                gObjDel(i);
+        gObjMonsterCursor = 0;
         Switch(c.column, 1);
         c.hold(*this);
         ASSERT_GT(MonstersInPlay(), 0) << "the event holds objects";
@@ -109,6 +137,10 @@ TEST_F(ReloadHeldObjectsTest, TheEventsStartingAfterAReloadLeaveItsNewcomersAliv
         ASSERT_EQ(newcomers.size(), static_cast<size_t>(kMonsters));
         c.start();
         EXPECT_TRUE(AllInPlay(newcomers, kHound));
+        if (c.nobodyHeld != nullptr)
+        {
+            EXPECT_TRUE(c.nobodyHeld());
+        }
         Switch(c.column, 0);
     }
 }

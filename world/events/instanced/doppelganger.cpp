@@ -424,12 +424,8 @@ void CDoppelGangerRenewal::ProcDoppelgangerState_Play(int room)
                 if (s.Registered != 0)
                     s.MiddleBoxTaken = 1;
             }
-            for (int32_t& box : s.MiddleBoxes)
-                if (box >= 0)
-                {
-                    gObjDel(box);
-                    box = -1;
-                }
+            for (HeldObject& box : s.MiddleBoxes)
+                DeleteEventObject(box);
             s.MiddleBoxesOut = 0;
         }
         if (s.IceWalkerNoticeSent == 0 && s.IceWalkerResolved == 0 && now - s.IceWalkerTick > 29999)
@@ -581,18 +577,14 @@ void CDoppelGangerRenewal::SetState_None(int room)
     DoppelgangerRoom& r = rooms_[room];
     for (DoppelgangerPartySlot& s : r.Slots)
     {
-        for (int32_t& box : s.MiddleBoxes)
-            if (box >= 0)
+        for (HeldObject& box : s.MiddleBoxes)
+            if (const int index = box; index >= 0)
             {
-                gLog.LogAdd("dopp Del Index %d, Class %d", box, gObjIndexInRange(box) ? gObj[box].Class : 0);
-                gObjDel(box);
+                gLog.LogAdd("dopp Del Index %d, Class %d", index, gObj[index].Class);
+                gObjDel(index);
                 box = -1;
             }
-        if (s.LastBox >= 0)
-        {
-            gObjDel(s.LastBox);
-            s.LastBox = -1;
-        }
+        DeleteEventObject(s.LastBox);
     }
     KickDoppelgangerUser(room);
     r.UserCount = r.PartyCount = r.WinnerDecided = 0;

@@ -5,6 +5,7 @@
 #include "platform/critical_section.h"
 #include "world/data/moments.h"
 #include "world/monsters/monster_herd.h"
+#include "world/objects/object_ref.h"
 
 #include <array>
 #include <cstdint>
@@ -188,8 +189,9 @@ struct DoppelgangerPartySlot
     int32_t KillerLife = 0;
     int32_t AngerKillerLife = 0;
     int32_t Larvae[15];
-    int32_t MiddleBoxes[3];
-    int32_t LastBox = -1;
+    // The boxes are held with their slots: a reload of the monsters frees them under the event.
+    HeldObject MiddleBoxes[3];
+    HeldObject LastBox = -1;
     int32_t MiddleBoxTaken = 1;
     uint32_t MiddleBoxTick = 0;
     int32_t MiddleBoxesOut = 0;

@@ -329,11 +329,7 @@ void CDoppelGangerRenewal::CreateMiddleTreasureBoxes(int room, int slot, int x, 
             if (!placed)
                 gLog.LogAdd("MiddleTreasureBox RandLocation Error [%d, %d]", x, y);
         }
-        if (s.MiddleBoxes[k] >= 0)
-        {
-            gObjDel(s.MiddleBoxes[k]);
-            s.MiddleBoxes[k] = -1;
-        }
+        DeleteEventObject(s.MiddleBoxes[k]);
         s.MiddleBoxes[k] = CreateMiddleTreasureBox(room, slot, bx, by);
     }
     s.MiddleBoxTick = GetTickCount();
@@ -378,12 +374,9 @@ void CDoppelGangerRenewal::MiddleTreasureBoxOpen(int box, int user)
     }
     b.Life = 0;
     gObjLifeCheck(&b, &u, 0, 0, 0, 0, 0, 0, 0);
-    for (int32_t& other : s.MiddleBoxes)
-        if (other >= 0 && other != box)
-        {
-            gObjDel(other);
-            other = -1;
-        }
+    for (HeldObject& other : s.MiddleBoxes)
+        if (other != box)
+            DeleteEventObject(other);
     gLog.LogAdd("[DoppelgangerRenewal] MiddleTreasureBox Open [%d][%d, %d][%s][%s]", b.MapNumber.Value(), b.X.Value(),
                 b.Y.Value(), u.AccountID, u.Name);
     const DoppelgangerMonsterRow* row = EventInfo.Row(room);
@@ -497,7 +490,7 @@ void CDoppelGangerRenewal::DeleteTreasureBox(int index, int room, int slot, int 
     DoppelgangerPartySlot& s = rooms_[room].Slots[slot];
     if (monsterClass == kMiddleBox)
     {
-        for (int32_t& entry : s.MiddleBoxes)
+        for (HeldObject& entry : s.MiddleBoxes)
             if (entry == index)
             {
                 gObjDel(index);

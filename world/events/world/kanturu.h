@@ -72,7 +72,7 @@ public:
     int32_t EntrancePermit = 0;
     int32_t SuccessValue = 0;
     int32_t SceneSuccess = 0;
-    int32_t MayaIndex = -1;
+    HeldObject MayaIndex = -1; // the monster set's Maya, while her slot still holds her
     uint32_t BrokenShowerTick = 0;
     int32_t IceStormCount = 0;
     uint32_t SuccessTick = 0;

@@ -269,17 +269,18 @@ void CKanturuBattleOfMaya::IceStorm()
 {
     if (platform::rand() % 10000 > IceStormCastRate)
         return;
-    if (!gObjIndexInRange(MayaIndex))
+    const int index = MayaIndex;
+    if (index < 0)
         return;
-    const OBJECT_DATA& maya = gObj[MayaIndex];
+    const OBJECT_DATA& maya = gObj[index];
     const uint8_t frame[7] = {0xC1, 0x07, 0xD1, 0x06, static_cast<uint8_t>(maya.Class >> 8),
                               static_cast<uint8_t>(maya.Class), 0};
     ForEachOnBossMap([&](OBJECT_DATA& o) {
         ClientPacketSend(o.m_Index, frame, sizeof(frame));
-        TMonsterSkillManager::UserMonsterSkill(MayaIndex, o.m_Index, 31, -1);
+        TMonsterSkillManager::UserMonsterSkill(index, o.m_Index, 31, -1);
         ++IceStormCount;
     });
-    gLog.LogAdd("[Kanturu][IceStorm] Skill Using(%d) : Index(%d) %s", IceStormCount, MayaIndex, maya.Name);
+    gLog.LogAdd("[Kanturu][IceStorm] Skill Using(%d) : Index(%d) %s", IceStormCount, index, maya.Name);
 }
 
 void CKanturuBattleOfMaya::BrokenShower()
@@ -288,14 +289,15 @@ void CKanturuBattleOfMaya::BrokenShower()
     if (now - BrokenShowerTick < 20000)
         return;
     BrokenShowerTick = now;
-    if (!gObjIndexInRange(MayaIndex))
+    const int index = MayaIndex;
+    if (index < 0)
         return;
-    OBJECT_DATA& maya = gObj[MayaIndex];
+    OBJECT_DATA& maya = gObj[index];
     const uint8_t frame[7] = {0xC1, 0x07, 0xD1, 0x06, static_cast<uint8_t>(maya.Class >> 8),
                               static_cast<uint8_t>(maya.Class), 1};
     ForEachOnBossMap([&](OBJECT_DATA& o) {
         ClientPacketSend(o.m_Index, frame, sizeof(frame));
-        TMonsterSkillManager::UserMonsterSkill(MayaIndex, o.m_Index, 1, -1);
+        TMonsterSkillManager::UserMonsterSkill(index, o.m_Index, 1, -1);
         // The setting governs the entry only: the shower spares the wearers of the stone whatever it says.
         if (rules::IsCastleSiegeServer() || KanturuWearsMoonStone(o) ||
             o.MapNumber != KANTURU_BOSS_MAP)
@@ -305,7 +307,7 @@ void CKanturuBattleOfMaya::BrokenShower()
         gLog.LogAdd("[Kanturu][BrokenShower Skill] [%s][%s] User killed cause Moonstone Pendant is not exist",
                     o.AccountID, o.Name);
     });
-    gLog.LogAdd("[Kanturu][BrokenShower] Skill Using : Index(%d) %s", MayaIndex, maya.Name);
+    gLog.LogAdd("[Kanturu][BrokenShower] Skill Using : Index(%d) %s", index, maya.Name);
 }
 
 void CKanturuBattleOfMaya::EnterCommon(int state)

@@ -160,15 +160,12 @@ int CKanturuMonsterMng::SetMonsters(int group)
 
 void CKanturuMonsterMng::ResetRegenMonsterObjData()
 {
-    for (const int index : Objects)
-        if (gObjIndexInRange(index))
-            gObjDel(index);
-    if (gObjIndexInRange(MayaIndex))
-        gObjDel(MayaIndex);
+    for (HeldObject& held : Objects)
+        DeleteEventObject(held);
+    DeleteEventObject(MayaIndex);
     Objects.clear();
     TotalCount = 0;
     AliveCount = 0;
-    MayaIndex = -1;
 }
 
 void CKanturuMonsterMng::MonsterDie(int monsterIndex)

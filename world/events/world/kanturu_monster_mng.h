@@ -1,6 +1,8 @@
 #pragma once
 // The monster set of the Kanturu battles: the spawn rows of each numbered group, the monsters one group
 // created with their live count, and Maya (class 364) kept apart.
+#include "world/objects/object_ref.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -39,10 +41,11 @@ public:
 
     int32_t RowCount = 0;
     std::array<KanturuMonsterRow, KANTURU_MAX_MONSTER_ROWS> Rows{};
-    int32_t MayaIndex = -1;
+    // Held with their slots: a reload of the monsters frees them under the battle.
+    HeldObject MayaIndex = -1;
     int32_t FileLoaded = 0;
     // Every monster the set created is listed, so that every one is deleted again and its death counted.
-    std::vector<int32_t> Objects;
+    std::vector<HeldObject> Objects;
     int32_t TotalCount = 0;
     int32_t AliveCount = 0;
 };
