@@ -22,6 +22,7 @@
 #include "world/wire/links/pellam_requests.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/objects/map.h"
+#include "world/objects/npc_talk_count.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
@@ -836,7 +837,9 @@ void CGCashShopOpen(const uint8_t* packet, int length, int index)
         return SendResult(index, 0x02, 0);
     if (packet[4] != 0)
     {
+        // The close clears whatever window was open, a talk's too.
         o->m_IfState = {0, 0, 0, 0};
+        ReleaseNpcTalk(index);
         return SendResult(index, 0x02, 0);
     }
     if (o->m_IfState.use != 0)

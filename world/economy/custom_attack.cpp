@@ -12,6 +12,7 @@
 #include "world/base/client_engine.h"
 #include "world/wire/links/pellam_requests.h"
 #include "world/objects/map.h"
+#include "world/objects/npc_talk_count.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/data/object_table.h"
 #include "world/objects/viewport.h"
@@ -239,6 +240,8 @@ void CCustomAttack::OffLevelCommand(OBJECT_DATA* user)
     // The state comes first, as for an offline shop: the close keeps the character, and its end finds it offline.
     u.OffLevel = 1;
     u.OffLevelCountdown = 0;
+    // Nobody is at the keyboard to end a talk: the offline character holds no NPC.
+    ReleaseNpcTalk(u.m_Index);
     CloseOfflineConnection(u.m_Index);
     gObjViewportListProtocolCreate(&u);
 }

@@ -9,6 +9,7 @@
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/data/items/xml_list.h"
+#include "world/objects/npc_talk_count.h"
 #include "world/wire/client/notice_senders.h"
 
 #include <pugixml.hpp>
@@ -151,6 +152,8 @@ void OfflineTrade::StartOffTrade(int index)
     }
     o.OffTrade = 1;
     o.OffTradeSeconds = 0;
+    // Nobody is at the keyboard to end a talk: the offline shop holds no NPC.
+    ReleaseNpcTalk(index);
     CloseOfflineConnection(index);
     gLog.LogAdd("[%s] [%s] Has been disconnected, Offline Trade Shop created", o.AccountID, o.Name);
 }

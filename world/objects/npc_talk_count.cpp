@@ -55,8 +55,9 @@ void HoldNpcTalk(NpcTalkRefCount& record, int userIndex)
     IncNpcTalkRefCount(record);
 }
 
-void ReleaseNpcTalk(int userIndex)
+bool ReleaseNpcTalk(int userIndex)
 {
+    bool released = false;
     for (int slot = 0; slot < 2; ++slot)
     {
         NpcTalkRefCount& record = Records()[slot];
@@ -66,5 +67,14 @@ void ReleaseNpcTalk(int userIndex)
             continue;
         record.Holders.erase(held);
         DecNpcTalkRefCount(record);
+        released = true;
     }
+    return released;
+}
+
+void ReleaseUnheldNpcTalk(NpcTalkRefCount& record)
+{
+    CsLock guard(record.Lock);
+    if (record.Count > static_cast<int32_t>(record.Holders.size()))
+        DecNpcTalkRefCount(record);
 }

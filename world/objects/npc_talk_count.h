@@ -10,7 +10,8 @@ struct NpcTalkRefCount
 {
     const char* Name = "";
     int32_t Count = 0;
-    std::vector<int32_t> Holders; // the users whose talk raised the count and has not ended yet
+    std::vector<int32_t> Holders; // the users whose talk raised the count and has not ended yet; the rest of the
+                                  // count is raised by nobody (the scripts')
     mutable CriticalSection Lock;
 };
 
@@ -24,6 +25,9 @@ int NpcTalkRefCountValue(const NpcTalkRefCount& record);
 // A user's talk raises the count of the NPC he talks to and holds it until the talk ends: a user holds at most one
 // NPC, and a new talk first ends the one before.
 void HoldNpcTalk(NpcTalkRefCount& record, int userIndex);
-// Every way out of a talk (another talk, the window's close, leaving, death, a move) lowers the count the user's
-// talk raised, once; nothing for a user who holds none.
-void ReleaseNpcTalk(int userIndex);
+// Every way out of a talk (another talk, the window's close, leaving, death, a move, a window cleared by another
+// handler, the character going offline) lowers the count the user's talk raised, once; nothing for a user who
+// holds none. True when a hold was released.
+bool ReleaseNpcTalk(int userIndex);
+// The close of a talk window of the NPC lowers one raise that nobody holds (the scripts' raise), whoever closes.
+void ReleaseUnheldNpcTalk(NpcTalkRefCount& record);

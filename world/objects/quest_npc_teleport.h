@@ -23,7 +23,7 @@ public:
     // Once a second for the NPC while its setting is on.
     void Tick(int npcIndex);
     // The NPC dialogue: a player (his index) starts talking to the NPC and holds it until the talk ends; the
-    // scripts' raise (-1) is held by nobody.
+    // scripts' raise (-1) is held by nobody and ends at the next close of a Marlon talk window.
     void TalkRefAdd(int holder = -1);
     // The players talking to the NPC, read under the count's lock.
     int Busy() const;

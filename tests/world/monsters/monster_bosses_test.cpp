@@ -5,16 +5,23 @@
 #include "world/events/siege/crywolf.h"
 #include "world/events/world/kundun_event.h"
 #include "world/base/common_server_cfg.h"
+#include "world/base/config_ardo.h"
+#include "world/base/lua_host.h"
+#include "world/economy/cash_shop_protocol.h"
+#include "world/economy/custom_attack.h"
+#include "world/economy/offline_trade.h"
 #include "world/monsters/monster_bosses.h"
 #include "world/objects/quest_npc_teleport.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
+#include "world/handlers/client/movement_requests.h"
 #include "world/handlers/client/pet_window_requests.h"
 #include "world/handlers/client/npc_talk.h"
 #include "world/quests/quest_info.h"
 
 #include <cstring>
+#include <tuple>
 
 namespace
 {
@@ -244,6 +251,13 @@ void CloseTheWindow(OBJECT_DATA& user, OBJECT_DATA&)
     const uint8_t close[] = {0xC1, 3, 0x31};
     CGWindowCloseRecv(close, sizeof(close), user.m_Index);
 }
+
+// A script raises Marlon's count as the quest scripts do, with no player named.
+void ScriptRaisesMarlonsCount()
+{
+    CLuaHost host;
+    ASSERT_EQ(luaL_dostring(host.GetLua(), "gQeustNpcTeleport_TalkRefAdd()"), LUA_OK);
+}
 } // namespace
 
 // However a talk to a wandering NPC ends, the hold its talk raised is released once: the NPC moves on its next turn.
@@ -280,6 +294,42 @@ TEST_F(MonsterBossTest, EveryWayOutOfATalkLetsTheWanderingQuestNpcMoveOnItsNextT
         {"the talker dies", 568, 1, true, [](OBJECT_DATA& user, OBJECT_DATA& other) { gObjUserDie(&user, &other); }},
         {"the talker is moved", 568, 1, true,
          [](OBJECT_DATA& user, OBJECT_DATA&) { gObjTeleport(user.m_Index, 0, user.X + 3, user.Y); }},
+        {"a script raises Marlon's count during the talk, then the window (10) closes", 229, 1, true,
+         [](OBJECT_DATA& user, OBJECT_DATA& other) {
+             ScriptRaisesMarlonsCount();
+             CloseTheWindow(user, other);
+         }},
+        {"the talker goes into offline levelling", 568, 1, true,
+         [](OBJECT_DATA& user, OBJECT_DATA&) {
+             user.AutoAttackOn = 1;
+             g_CustomAttack.OffLevelCommand(&user);
+             ASSERT_EQ(user.OffLevel, 1);
+         }},
+        {"the talker's character becomes an offline shop", 568, 1, true,
+         [](OBJECT_DATA& user, OBJECT_DATA&) {
+             user.m_IfState = {}; // the window went without its close
+             OfflineTrade::StartOffTrade(user.m_Index);
+             ASSERT_EQ(user.OffTrade, 1);
+         }},
+        {"the cash shop's close clears the window", 568, 1, true,
+         [](OBJECT_DATA& user, OBJECT_DATA&) {
+             auto shop = std::tie(gConfigArdo.CashShopEnable, gConfigArdo.CashShopOpenOnAllZone);
+             const auto saved = std::make_tuple(gConfigArdo.CashShopEnable, gConfigArdo.CashShopOpenOnAllZone);
+             shop = std::make_tuple(1, 1);
+             const uint8_t close[] = {0xC1, 5, 0xD2, 0x02, 1};
+             CGCashShopOpen(close, sizeof(close), user.m_Index);
+             shop = saved;
+             ASSERT_EQ(user.m_IfState.use, 0u);
+         }},
+        {"a walk clears the talk window", 568, 1, true,
+         [](OBJECT_DATA& user, OBJECT_DATA&) {
+             user.m_IfState.type = 3; // the talk window a dialogue leaves open
+             user.PathTime = GetTickCount() - 1000; // its last walk a second ago
+             user.lpUserData->AccountUnlocked = 1;
+             const uint8_t walk[] = {0xC1, 6, 0xD7, static_cast<uint8_t>(user.X), static_cast<uint8_t>(user.Y), 0};
+             CGPathMoveRecv(walk, sizeof(walk), user.m_Index);
+             ASSERT_EQ(user.m_IfState.use, 0u);
+         }},
     };
     for (const Case& c : cases)
     {

@@ -21,6 +21,7 @@
 #include "world/objects/magic_slots.h"
 #include "world/objects/map.h"
 #include "world/objects/move_checks.h"
+#include "world/objects/npc_talk_count.h"
 #include "world/objects/object_moves.h"
 #include "world/data/object_table.h"
 #include "world/objects/object_tick.h"
@@ -484,6 +485,7 @@ void CGPathMoveRecv(const uint8_t* packet, int length, int index)
             o.m_IfState.use = 0;
             o.m_IfState.type = 0;
             o.TargetNpcNumber = -1;
+            ReleaseNpcTalk(index);
         }
         if (!gObjIsMoveTargetNear(&o))
         {

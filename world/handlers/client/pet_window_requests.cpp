@@ -61,6 +61,8 @@ enum WindowType : uint32_t
     kPetTrainer = 13,
 };
 
+constexpr int kMarlonClass = 229;
+
 // The four charm groups, each with its position byte in the per-player record.
 const std::initializer_list<int> kCharmGroups[4] = {
     {ItemCode(13, 128), ItemCode(13, 129)},
@@ -331,6 +333,8 @@ void CGWindowCloseRecv(const uint8_t* /*packet*/, int /*length*/, int index)
         break;
     }
     case kMarlonTalk:
+        // The close lowers Marlon's count whoever raised it: a raise that nobody holds (a script's) ends here too.
+        ReleaseUnheldNpcTalk(*NpcTalkRefCountOf(kMarlonClass));
         o.TargetNpcNumber = -1;
         break;
     case kPetTrainer:
