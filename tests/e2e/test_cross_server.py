@@ -3,15 +3,21 @@ character on the other server arrives there, and a guild line said on one server
 on the other. Kestrin and two Valdors on free loopback ports; Aldric (test1) plays on server 0 and Corvin
 (test2) on server 1, both members of one guild stored in the database. And a character moved to the other
 server stays its one copy: the move's join sent again from another connection frees nothing for a second
-log-in. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+log-in; the old connection of a moved character takes nothing but its leave: a purchase from the shop it viewed
+before the gate, a trade, a party, a guild or a duel request, each refused with nothing paid or asked. Needs the
+PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import time
 
 import pytest
 
-from support import SAMPLE_PASSWORD, enter_world, needs_postgres, psql, set_keys, start_server_group
+from support import SAMPLE_PASSWORD, enter_world, join, needs_postgres, open_neighbour, psql, sees, set_keys
+from support import start_server_group
+from test_gates_warps import EAST_GATE, EAST_GATE_CELL
 from test_gates_warps import enter as enter_gate_world
-from test_gates_warps import move_through_east_gate, start_two_gate_worlds
+from test_gates_warps import move_through_east_gate, start_two_gate_worlds, walk_onto_east_gate
+from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
+from tests.client.frames import c1
 from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
@@ -104,3 +110,88 @@ def test_a_join_sent_again_after_a_move_leaves_the_account_on_its_new_server(tmp
             assert arriving.say("still here", timeout=10.0)["speaker"] == character
     finally:
         client.close()
+
+
+SWORD = 0 * 512 + 0  # a short sword, priced in Corvin's shop band
+SWORD_SERIAL = 0x5151
+SHOP_POSITION = 204
+PRICE = 150
+GATE_GAP = 0.35      # the server takes one gated request in 300 ms
+REFUSED = "refused: saved for its server move, the slot takes only its leave"
+
+
+def test_the_old_connection_of_a_moved_character_takes_only_its_leave(tmp_path, database, programs):
+    # Corvin (no zen, level 12 for a shop) keeps a sword in his shop band and masters a guild; Aldric (15000
+    # zen) will move.
+    blob = ks.inventory({SHOP_POSITION: ks.stored_item(SWORD, durability=20, serial=SWORD_SERIAL)}).hex()
+    psql(database, f"UPDATE vyronline.Character SET cLevel = 12, Inventory = decode('{blob}', 'hex') "
+                   f"WHERE Name = 'Corvin';"
+                   f"INSERT INTO vyronline.Guild (G_Name, G_Master) VALUES ('{GUILD}', 'Corvin');"
+                   f"INSERT INTO vyronline.GuildMember (Name, G_Name, G_Status) VALUES ('Corvin', '{GUILD}', 128);")
+    a, b = start_two_gate_worlds(tmp_path, database, programs)
+    valdor, terrain = a["valdor"], a["terrain"]
+    account, character = SPEAKER
+    mover = enter_gate_world(a)
+    seller = enter_world(a, *LISTENER, 0)[0]
+    try:
+        # Aldric stands on the east gate, Corvin beside him with his shop open; Aldric has seen its list.
+        walk_onto_east_gate(mover, terrain)
+        join(seller, open_neighbour(terrain, EAST_GATE_CELL, (EAST_GATE_CELL[0] - 2, EAST_GATE_CELL[1])), terrain)
+        seller_index = sees(mover, LISTENER[1])
+        sees(seller, character)
+        time.sleep(GATE_GAP)
+        seller.send(msg.pshop_set_price(SHOP_POSITION, PRICE))
+        assert seller.expect("pshop_price", timeout=10.0)["frame"] == bytes([0xC1, 6, 0x3F, 0x01, 1, SHOP_POSITION])
+        seller.send(msg.pshop_open("Fine blades"))
+        assert seller.expect("pshop_open", timeout=10.0)["frame"] == bytes([0xC1, 5, 0x3F, 0x02, 1])
+        mover.send(msg.pshop_list_request(seller_index))
+        assert mover.expect("pshop_list", timeout=10.0)["entries"][0]["position"] == SHOP_POSITION
+
+        # Through the gate: the character is saved for its move and handed the other server's address.
+        mover.gate_move(EAST_GATE, wait=False)
+        move = mover.expect("map_server_move", "teleport", timeout=15.0)
+        assert move["name"] == "map_server_move", move
+
+        # The purchase from the old connection: refused before the shop is asked, nothing changes hands.
+        mover.send(msg.pshop_buy(seller_index, LISTENER[1], SHOP_POSITION, SWORD, PRICE))
+        valdor.expect(f"[ProtocolCore] [{account}][{character}] CPersonalStore::BuyItemRecv (3F 06) {REFUSED}")
+        time.sleep(GATE_GAP)
+        seller.send(c1(0x3F, b"\x03"))  # the shop closes with the sword still in it
+        closed = seller.expect("pshop_closed", timeout=10.0)
+        assert closed["frame"][:5] == bytes([0xC1, 7, 0x3F, 0x03, 1]), closed
+
+        # The other requests a player makes of another: each refused, and Corvin is asked nothing.
+        requests = [
+            (msg.trade_request(seller_index), "CGTradeRequestSend (36)"),
+            (msg.party_request(seller_index), "CGPartyRequestRecv (40)"),
+            (msg.guild_join_request(seller_index), "CGGuildRequestRecv (50)"),
+            (msg.duel_request(seller_index, LISTENER[1]), "CGDuelRequestRecv (AA 01)"),
+        ]
+        for frame, row in requests:
+            time.sleep(GATE_GAP)
+            mover.send(frame)
+            valdor.expect(f"[ProtocolCore] [{account}][{character}] {row} {REFUSED}")
+        asked = ("trade_request", "party_request", "guild_join_question", "duel_asked", "money", "pshop_buy")
+        assert not [m for m in seller.drain(quiet=1.0) + list(seller.backlog) if m["name"] in asked]
+        assert not [m for m in mover.drain(quiet=0.5) + list(mover.backlog) if m["name"] in ("pshop_buy", "money")]
+
+        # Aldric arrives on the other server with the zen his move saved, and Corvin is stored as he was.
+        with ValdorClient(b["port"], settings=b["settings"], timeout=15.0) as arriving:
+            arriving.read_greeting()
+            assert arriving.join_moved(account, move)["frame"] == bytes([0xC1, 5, 0xB1, 0x01, 1]), b["valdor"].output()
+            assert arriving.wait_world_entry(timeout=15.0)["character"]["money"] == 15000
+        # The close saves Corvin where he stood beside the gate: his zen and the sword as they were.
+        cell = f"{seller.x}|{seller.y}"
+        seller.leave(0)
+        row = f"SELECT MapPosX || '|' || MapPosY, Money, " \
+              f"encode(substring(Inventory from {32 * SHOP_POSITION + 1} for 32), 'hex') " \
+              f"FROM vyronline.Character WHERE Name = 'Corvin'"
+        deadline = time.time() + 30
+        stored = psql(database, row)
+        while time.time() < deadline and not stored.startswith(cell + "|"):
+            time.sleep(0.2)
+            stored = psql(database, row)
+        assert stored == f"{cell}|0|" + ks.stored_item(SWORD, durability=20, serial=SWORD_SERIAL).hex(), stored
+    finally:
+        mover.close()
+        seller.close()

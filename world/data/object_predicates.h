@@ -34,6 +34,18 @@ inline bool IsPlayingUser(int index)
     return gObjIsUserIndex(index) && IsPlayingUser(gObj[index]);
 }
 
+// Why a slot takes no client frame but its leave, or null for one that plays on: a kicked connection (its grace
+// runs; the kick message asked it to go) and a character saved for its server move (what it changes now is never
+// stored).
+inline const char* TakesOnlyItsLeave(const OBJECT_DATA& o)
+{
+    if (o.KickTick != 0)
+        return "kicked";
+    if (o.MapServerMoveSaved == 1)
+        return "saved for its server move";
+    return nullptr;
+}
+
 // The guild number the user record carries, 0 for none or for an object without one.
 inline int GuildNumberOf(const OBJECT_DATA& o)
 {

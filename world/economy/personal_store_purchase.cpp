@@ -404,7 +404,8 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
                     o.AccountID, o.Name, static_cast<int>(o.m_IfState.type));
         return;
     }
-    if (gObjInMapServerMove(s))
+    // Either side in a server move: what changes on that character now would never be stored.
+    if (gObjInMapServerMove(s) || gObjInMapServerMove(o))
     {
         SendBuyResult(index, -1, PSHOP_BUY_UNUSABLE, 0);
         return;

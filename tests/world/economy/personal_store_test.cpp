@@ -143,6 +143,7 @@ TEST_F(PersonalStoreTest, RefusedPurchasesLeaveBothSidesAsTheyWere)
         int32_t buyerMoney;
         bool busy;
         uint8_t result;
+        int moving = -1; // the side whose character was saved for its server move
     };
     const Case cases[] = {
         {"the price changed since the list", kShopPosition, 140, "Seller", 1000, false, PSHOP_BUY_CHANGED},
@@ -150,6 +151,8 @@ TEST_F(PersonalStoreTest, RefusedPurchasesLeaveBothSidesAsTheyWere)
         {"outside the shop band", 236, 150, "Seller", 1000, false, PSHOP_BUY_POSITION},
         {"not enough zen", kShopPosition, 150, "Seller", 149, false, PSHOP_BUY_NO_ZEN},
         {"another seller's name", kShopPosition, 150, "Other", 1000, false, PSHOP_BUY_NO_PRICE},
+        {"the seller in a server move", kShopPosition, 150, "Seller", 1000, false, PSHOP_BUY_UNUSABLE, kSeller},
+        {"the buyer in a server move", kShopPosition, 150, "Seller", 1000, false, PSHOP_BUY_UNUSABLE, kBuyer},
     };
     SetPrice(150);
     Open();
@@ -159,6 +162,8 @@ TEST_F(PersonalStoreTest, RefusedPurchasesLeaveBothSidesAsTheyWere)
         sent_.clear();
         gObj[kBuyer].Money = c.buyerMoney;
         gObj[kSeller].PersonalShopTransaction = c.busy ? 1 : 0;
+        for (int side : {kSeller, kBuyer})
+            gObj[side].MapServerMoveSaved = side == c.moving ? 1 : 0;
         Call(CPersonalStore::BuyItemRecv, BuyRequest(c.position, c.zen, c.name), kBuyer);
         EXPECT_EQ(BuyResult(), c.result);
         EXPECT_TRUE(gObj[kSeller].pInventory[kShopPosition].IsItem());

@@ -99,6 +99,7 @@ TEST_F(AntiHackTest, AgilityReportsAreJudgedByDexterityAndKind)
         SCOPED_TRACE(c.name);
         sent_.clear();
         lines_.clear();
+        gObj[user].KickTick = 0; // each case on a slot that was not kicked before
         gConfigArdo.EnableAgilityCheck = 1;
         Report(AgilityReport(c.kind, c.value));
         EXPECT_EQ(Kicked(user), c.kicked);

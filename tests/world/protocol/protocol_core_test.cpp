@@ -62,10 +62,11 @@ TEST_F(DispatcherTest, PlainLoginIsRefusedAndKickedWhileTheEncipheredOneReachesI
     EXPECT_TRUE(Kicked(user));
     EXPECT_FALSE(Logged("[CGLoginRecv]"));
 
-    sent_.clear();
-    Dispatch(shortLogin, user, true);
+    // The enciphered one, on a connection that was not kicked (a kicked one takes only its leave).
+    const int other = Connect(kFirstUser + 1);
+    Dispatch(shortLogin, other, true);
     EXPECT_TRUE(Logged("[CGLoginRecv] frame of 14 bytes is shorter than its 159"));
-    EXPECT_FALSE(Kicked(user));
+    EXPECT_FALSE(Kicked(other));
 }
 
 TEST_F(DispatcherTest, InvalidHeadsAreLoggedAndKickedAndIgnoredHeadsAreSilent)
@@ -142,6 +143,74 @@ TEST_F(DispatcherTest, RowConditionsDropTheFrameSilently)
     gObj[user].CloseCount = 3; // closing
     Dispatch(C1(0xF3, 0x26), user);
     EXPECT_EQ(SentTo(user, 0xF3, 0x26).size(), 1u);
+}
+
+TEST_F(DispatcherTest, ASlotThatTakesOnlyItsLeaveGetsItsLeaveAndNothingElse)
+{
+    const int partner = Playing(kFirstUser + 1);
+    const auto partnerIs = [&](uint8_t head) { return Bytes{0, static_cast<uint8_t>(partner), head}; };
+    // Requests that would change the slot or another player; each is refused before its row's own checks.
+    const struct
+    {
+        Bytes frame;
+        const char* row;
+    } refused[] = {
+        {C1(0x00, -1, Bytes(12, 'a')), "PChatProc (00)"},
+        {C1(0x02, -1, Bytes(12, 'a')), "CGChatWhisperRecv (02)"},
+        {C1(0x23, -1, {100, 100, 12}), "CGItemDropRequest (23)"},
+        {C1(0x36, -1, partnerIs(0)), "CGTradeRequestSend (36)"},
+        {C1(0x3A, -1, {0xE8, 0x03, 0, 0}), "CGTradeMoneyRecv (3A)"},
+        {C1(0x3F, 0x06, partnerIs(204)), "CPersonalStore::BuyItemRecv (3F 06)"},
+        {C1(0x40, -1, partnerIs(0)), "CGPartyRequestRecv (40)"},
+        {C1(0x50, -1, partnerIs(0)), "CGGuildRequestRecv (50)"},
+        {C1(0x86, -1, {1}), "CGChaosMixRecv (86)"},
+        {C1(0xAA, 0x01, partnerIs(0)), "CGDuelRequestRecv (AA 01)"},
+        {C1(0xD2, 0x03, Bytes(12, 1)), "CGCashShopItemBuy (D2 03)"},
+        {C1(0xF3, 0x03, Bytes(11, 'H')), "CGCharacterSelectRecv (F3 03)"},
+    };
+    const struct
+    {
+        int index;
+        const char* why;
+        void (*mark)(OBJECT_DATA&);
+    } slots[] = {
+        {kFirstUser, "kicked", [](OBJECT_DATA& o) { o.KickTick = GetTickCount64(); }},
+        {kFirstUser + 2, "saved for its server move", [](OBJECT_DATA& o) { o.MapServerMoveSaved = 1; }},
+    };
+    for (const auto& slot : slots)
+    {
+        SCOPED_TRACE(slot.why);
+        const int user = Playing(slot.index);
+        gObj[user].Money = 5000;
+        slot.mark(gObj[user]);
+        for (const auto& r : refused)
+        {
+            SCOPED_TRACE(r.row);
+            lines_.clear();
+            sent_.clear();
+            Advance(400); // past the 300 ms gate of the rows that have one
+            Dispatch(r.frame, user, true);
+            EXPECT_TRUE(Logged(std::string("[ProtocolCore] [tester][Hero] ") + r.row + " refused: " + slot.why +
+                               ", the slot takes only its leave [" + std::to_string(user) + "]"));
+            EXPECT_EQ(lines_.size(), 1u) << "no handler ran";
+            EXPECT_TRUE(sent_.empty()) << "nobody was told anything";
+            EXPECT_EQ(gObj[user].Money, 5000);
+            EXPECT_EQ(static_cast<int>(gObj[partner].m_IfState.use), 0) << "no window opened on the other player";
+        }
+
+        // What it still takes: a row that does nothing, the live report (its own liveness), and its leave.
+        lines_.clear();
+        Dispatch(C1(0x3E, -1), user);
+        EXPECT_TRUE(lines_.empty());
+        Advance(1000);
+        Dispatch(C1(0x0E, -1, {0x34, 0x12, 0x78, 0x56}), user);
+        EXPECT_EQ(gObj[user].LastLiveTick, GetTickCount());
+        EXPECT_FALSE(Logged("refused"));
+        Dispatch(C1(0xF1, 0x02, {CLOSE_TYPE_CHARACTER_SELECT}), user, true);
+        EXPECT_TRUE(Logged("[UserSelClose] Go CharSelect [tester][Hero]"));
+        EXPECT_EQ(gObj[user].CloseCount, CLOSE_COUNTDOWN_SECONDS);
+        EXPECT_FALSE(Logged("refused"));
+    }
 }
 
 TEST_F(DispatcherTest, RequestGateLetsTheSecondRequestThroughOnlyAfter300Ms)
@@ -286,6 +355,7 @@ TEST_F(DispatcherTest, EveryRowSurvivesAFrameOfOnlyItsHead)
         std::vector<uint8_t> exact(frame.begin(), frame.end()); // no spare byte after the frame
         ProtocolCore(row.head, exact.data(), static_cast<int>(exact.size()), kFirstUser, 1);
         Advance(400);
+        gObj[kFirstUser].KickTick = 0; // a row that kicked must not keep the next one from its handler
     }
     SUCCEED();
 }

@@ -45,6 +45,7 @@
 #include "world/objects/gate.h"
 #include "world/objects/minimap.h"
 #include "world/objects/object_moves.h"
+#include "world/data/object_predicates.h"
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
 #include "world/objects/world_texts.h"
@@ -59,6 +60,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -487,11 +489,12 @@ constexpr bool E = true;  // enciphered only
 constexpr bool P = false; // plain frames are taken
 constexpr uint32_t PU = ROW_PLAYING;
 constexpr uint32_t PUN = ROW_PLAYING | ROW_NOT_CLOSING;
+constexpr bool LEAVE = true; // taken from a slot that takes only its leave
 
 const ClientPacketRow kRows[] = {
     // log-in and character selection
     {0xF1, 0x01, E, "CGLoginRecv", ROW_ANY, 0, CGLoginRecv},
-    {0xF1, 0x02, E, "CGUserSelCloseRecv", ROW_ANY, 0, CGUserSelCloseRecv},
+    {0xF1, 0x02, E, "CGUserSelCloseRecv", ROW_ANY, 0, CGUserSelCloseRecv, LEAVE},
     {0xF1, 0x03, E, "CGClientHackCheckRecv", ROW_ANY, 0, CGClientHackCheckRecv},
     {0xF3, 0x00, P, "DGCharListRequestSend", ROW_ANY, 0, SenderTo<DGCharListRequestSend>},
     {0xF3, 0x01, P, "CGPCharacterCreate", ROW_ANY, 0, CGPCharacterCreate},
@@ -511,7 +514,7 @@ const ClientPacketRow kRows[] = {
     {0x01, ROW_NO_SUB, P, "speech relay", ROW_PACKET_TIME, 0, CGObjectSpeechRelay},
     {0x02, ROW_NO_SUB, P, "CGChatWhisperRecv", ROW_ANY, 0, CGChatWhisperRecv},
     {0x03, ROW_NO_SUB, P, "CGCheckSumExeRecv", ROW_ANY, 0, CGCheckSumExeRecv},
-    {0x0E, ROW_NO_SUB, P, "CGLiveClientRecv", ROW_ANY, 0, CGLiveClientRecv},
+    {0x0E, ROW_NO_SUB, P, "CGLiveClientRecv", ROW_ANY, 0, CGLiveClientRecv, LEAVE},
     // moves, attacks, items, shops and trade
     {0x10, ROW_NO_SUB, P, "CGPositionSetRecv", ROW_ANY, 0, CGPositionSetRecv},
     {0x18, ROW_NO_SUB, P, "CGActionRecv", ROW_ANY, 0, CGActionRecv},
@@ -963,8 +966,29 @@ bool ConditionsHold(const ClientPacketRow& row, const uint8_t* packet, int lengt
     return (c & ROW_PACKET_TIME) == 0 || PacketCheckTime(index);
 }
 
+// A slot that takes only its leave gets its leave (the close, the return to the character or server list) and
+// the live report, which stamps its own liveness only; a row that does nothing at all passes too. Every other
+// frame could change the slot or another player, and is refused before its row's own checks.
+bool TakenBySlot(const ClientPacketRow& row, int index)
+{
+    const OBJECT_DATA& obj = gObj[index];
+    const char* why = rules::TakesOnlyItsLeave(obj);
+    if (why == nullptr || row.leave || row.handler == Ignore)
+        return true;
+    char codes[8] = {};
+    if (row.sub == ROW_NO_SUB)
+        std::snprintf(codes, sizeof(codes), "%02X", row.head);
+    else
+        std::snprintf(codes, sizeof(codes), "%02X %02X", row.head, static_cast<uint8_t>(row.sub));
+    gLog.LogAddColor(LOG_RED, "[ProtocolCore] [%s][%s] %s (%s) refused: %s, the slot takes only its leave [%d]",
+                     obj.AccountID, obj.Name, row.name, codes, why, index);
+    return false;
+}
+
 void RunRow(const ClientPacketRow& row, const uint8_t* packet, int length, int index, int enciphered)
 {
+    if (!TakenBySlot(row, index))
+        return;
     if (row.enciphered && !CheckEncryptedPacket(index, row.head, enciphered))
         return;
     if (!ConditionsHold(row, packet, length, index))

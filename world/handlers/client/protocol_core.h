@@ -67,6 +67,9 @@ struct ClientPacketRow
     uint32_t conditions = ROW_ANY;
     uint8_t byte4 = 0;              // the value ROW_BYTE4 asks for
     ClientHandler handler = nullptr; // null: its owner has not built it yet (the frame is dropped)
+    // Also taken from a slot that takes only its leave (kicked, or saved for its server move); that slot's frames
+    // of every other row are refused with a line.
+    bool leave = false;
 };
 
 // The whole table, in head order; the tests walk it.
