@@ -140,6 +140,14 @@ struct OBJECT_DATA;
 // group's initial value; fields a reset keeps, or writes otherwise, stand in OBJECT_DATA itself. Readers name
 // them as members of the record, as any other field.
 
+// What ObjectConnectionFields::OperatorKick holds: the operator's disconnect of the connection, named at its close.
+enum OperatorKickKind : uint8_t
+{
+    OPERATOR_KICK_NONE = 0,
+    OPERATOR_KICK_ACCOUNT = 1,
+    OPERATOR_KICK_CHARACTER = 2,
+};
+
 // The connection: close state and the login block's client value and timings (subsystem 3). The greeting
 // writes ConnectTick; the anti-hack kick KickTick (64-bit tick); a deferred close of an offline user CloseTick.
 struct ObjectConnectionFields
@@ -154,6 +162,7 @@ struct ObjectConnectionFields
     uint8_t CloseType = 255;
     uint8_t CloseStarted = 0; // the byte set beside the two when a close starts
     uint8_t WearSeconds = 0;  // counts the seconds of the wear over time
+    uint8_t OperatorKick = OPERATOR_KICK_NONE;
 };
 
 // (chat, move and guard block, subsystem 3): the client handlers' stamps and counters, emptied by

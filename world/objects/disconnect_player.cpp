@@ -70,16 +70,18 @@ void DisconnectPlayer(DisconnectBy by, const std::string& text, bool ban)
     const int index = account ? FindByAccount(name) : FindByCharacter(name);
     if (index < 0)
         return;
+    // The kick only asks the client to go: "disconnected" is said when the slot is freed.
+    gObj[index].OperatorKick = account ? OPERATOR_KICK_ACCOUNT : OPERATOR_KICK_CHARACTER;
     if (account)
     {
+        gLog.LogAddColor(kBlue, "[Valdor] Account(%s) kicked", name.c_str());
         EndOfflineMode(index);
-        gLog.LogAddColor(kBlue, "[Valdor] Account(%s) disconnected", name.c_str());
         if (ban)
             GDReqSetBlockCode(index, BLOCK_KIND_ACCOUNT);
         GCAntiHackKickSend(index);
         return;
     }
-    gLog.LogAddColor(kBlue, "[Valdor] Character(%s) disconnected", name.c_str());
+    gLog.LogAddColor(kBlue, "[Valdor] Character(%s) kicked", name.c_str());
     if (ban)
         GDReqSetBlockCode(index, BLOCK_KIND_CHARACTER);
     GCAntiHackKickSend(index);

@@ -1,6 +1,7 @@
 #pragma once
 // "Disconnect Selected Player": a user found by account or character name is kicked, optionally with a ban.
-// At the console: disconnect_player account|character NAME [ban].
+// At the console: disconnect_player account|character NAME [ban]. The kick is logged at once, the disconnection
+// when the slot is freed (gObjDel).
 #include <string>
 #include <vector>
 

@@ -189,6 +189,17 @@ void PlayTimeInfoRequestSend(int index, const char* account)
     wsKestrinLink.SendPacket(&request, sizeof(request));
 }
 
+// The close of a connection the operator disconnected ("disconnect_player"): its kick was logged then, its
+// disconnection is now. account: the slot's account before the close cleared it.
+void LogOperatorKickClosed(const OBJECT_DATA& obj, const char* account)
+{
+    constexpr COLORREF kBlue = RGB(0, 0, 255);
+    if (obj.OperatorKick == OPERATOR_KICK_ACCOUNT)
+        gLog.LogAddColor(kBlue, "[Valdor] Account(%.10s) disconnected", account);
+    else if (obj.OperatorKick == OPERATOR_KICK_CHARACTER)
+        gLog.LogAddColor(kBlue, "[Valdor] Character(%.10s) disconnected", obj.Name);
+}
+
 // What the slot's previous connection left: a new connection starts from nothing, and a request of its
 // predecessor (the 300 ms gate above all) never refuses one of its own.
 void ResetConnectionFields(OBJECT_DATA& obj)
@@ -500,6 +511,8 @@ int gObjDel(int index)
             }
         }
         gLog.LogAdd("(%d)Disconnected : %s [%s]", index, account, AddressOf(obj));
+        LogOperatorKickClosed(obj, account);
+        obj.OperatorKick = OPERATOR_KICK_NONE;
     }
 
     obj.Connected = PLAYER_EMPTY;

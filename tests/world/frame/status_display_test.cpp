@@ -199,29 +199,45 @@ TEST_F(StatusDisplayTest, DisconnectPlayerFindsAccountOrCharacter)
 {
     User(0, PLAYER_LOGGED, "acc0123456", "");
     User(1, PLAYER_PLAYING, "other", "Hero");
+    User(2, PLAYER_PLAYING, "third", "Bystander");
     struct Case
     {
         const char* name;
         std::vector<std::string> args;
-        const char* logged;
+        int user;           // the slot kicked, -1 for none
+        const char* kicked; // at the kick
+        const char* closed; // when the slot is freed
     };
     const Case cases[] = {
         // An 11th character is not read.
-        {"account, 11 characters", {"account", "acc0123456X"}, "[Valdor] Account(acc0123456) disconnected"},
-        {"character", {"character", "Hero", "ban"}, "[Valdor] Character(Hero) disconnected"},
-        {"account is case-sensitive", {"account", "ACC0123456"}, nullptr},
-        {"character not in play", {"character", "Nobody"}, nullptr},
+        {"account, 11 characters", {"account", "acc0123456X"}, 0, "[Valdor] Account(acc0123456) kicked",
+         "[Valdor] Account(acc0123456) disconnected"},
+        {"character", {"character", "Hero", "ban"}, 1, "[Valdor] Character(Hero) kicked",
+         "[Valdor] Character(Hero) disconnected"},
+        {"account is case-sensitive", {"account", "ACC0123456"}, -1, nullptr, nullptr},
+        {"character not in play", {"character", "Nobody"}, -1, nullptr, nullptr},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         LogCapture log;
         EXPECT_TRUE(DisconnectPlayerCommand(c.args));
-        if (c.logged != nullptr)
-            EXPECT_TRUE(log.Contains(c.logged));
-        else
-            EXPECT_FALSE(log.Contains("disconnected"));
+        if (c.kicked == nullptr)
+        {
+            EXPECT_FALSE(log.Contains("kicked"));
+            continue;
+        }
+        EXPECT_TRUE(log.Contains(c.kicked));
+        // The kick only asks the client to go: the disconnection is told when it has gone.
+        EXPECT_FALSE(log.Contains(") disconnected"));
+        gObjDel(kFirstUser + c.user);
+        EXPECT_TRUE(log.Contains(c.closed));
     }
+    // A slot that nobody disconnected closes without the line.
+    LogCapture log;
+    gObjDel(kFirstUser + 2);
+    EXPECT_TRUE(log.Contains("Disconnected : third"));
+    EXPECT_FALSE(log.Contains(") disconnected"));
 }
 
 TEST_F(StatusDisplayTest, DisconnectPlayerRefusesEmptyNamesAndBadArguments)

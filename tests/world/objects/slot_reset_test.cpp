@@ -169,6 +169,7 @@ const ObjectRow kObjectRows[] = {
     OBJ_ROW(IdleStamp, K, V(kNow), V(kNow)),
     OBJ_ROW(IdleStamp2, K, V(kNow), V(kNow)),
     OBJ_ROW(WearSeconds, K, V(0), V(0)),
+    OBJ_ROW(OperatorKick, K, V(0), V(0)),
     OBJ_ROW(ClientTickValue, K, K, K),
     OBJ_ROW(ClientTickCheck, K, K, K),
     OBJ_ROW(LoginTick, K, K, K),
