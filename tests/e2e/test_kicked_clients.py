@@ -1,14 +1,19 @@
 """A kick closes the connection. The operator's disconnect of a character or of an account (with a ban) sends the
-kick message; a client that ignores it and stays connected is closed by the server after a short grace, its
-character is saved as at any close, and the status line stops counting it. Kestrin on a database of its own and
-Valdor (its console on stdin) on a copy of the sample data, on free loopback ports. Needs the PostgreSQL server of
-./test.sh (PGHOST, PGPORT, PGUSER)."""
+kick message and says so; a client that ignores it and stays connected is closed by the server after a short
+grace, its character is saved as at any close, the disconnection is said then, and the status line stops counting
+it. While the grace runs the kicked connection takes nothing but its leave (a trade request and a chat line are
+refused), and a client that keeps earning kicks is closed when the first one's grace ends. Kestrin on a database
+of its own and Valdor (its console on stdin) on a copy of the sample data, on free loopback ports. Needs the
+PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import os
+import time
 
 import pytest
 
-from support import BIN_DIR, WAIT_TIMEOUT, enter_world, hop_to, needs_postgres, open_neighbour, psql, start_world
-from support import wait_until
+from support import BIN_DIR, WAIT_TIMEOUT, enter_world, hop_to, join, needs_postgres, open_neighbour, psql, sees
+from support import start_world, wait_until
+from tests.client import messages as msg
+from tests.client.frames import c1
 
 pytestmark = needs_postgres
 
@@ -37,8 +42,8 @@ def players_counted(valdor):
 
 
 @pytest.mark.parametrize("command, said", [
-    (f"disconnect_player character {CHARACTER}", f"[Valdor] Character({CHARACTER}) disconnected"),
-    (f"disconnect_player account {ACCOUNT} ban", f"[Valdor] Account({ACCOUNT}) disconnected"),
+    (f"disconnect_player character {CHARACTER}", f"[Valdor] Character({CHARACTER})"),
+    (f"disconnect_player account {ACCOUNT} ban", f"[Valdor] Account({ACCOUNT})"),
 ], ids=["character", "account with a ban"])
 def test_a_client_that_ignores_the_kick_is_closed_and_its_character_saved(world, command, said):
     valdor, terrain = world["valdor"], world["terrain"]
@@ -50,17 +55,82 @@ def test_a_client_that_ignores_the_kick_is_closed_and_its_character_saved(world,
         assert wait_until(lambda: players_counted(valdor) == 1, interval=0.5), valdor.output()
 
         valdor.command(command)
-        valdor.expect(said)
+        valdor.expect(f"{said} kicked")
         kick = player.expect("kick", timeout=10.0)
         assert len(kick["frame"]) == 104 and kick["frame"][:4] == bytes([0xC1, 0x68, 0xFA, 0xA5]), kick
+        # The kick only asked the client to go: it is not disconnected yet.
+        assert not valdor.has(f"{said} disconnected"), valdor.output()
         # The client reads on and never closes: the server does, well before an idle client's 60 s.
         assert player.wait_closed(timeout=WAIT_TIMEOUT), valdor.output()
         valdor.expect(f"({ACCOUNT})({CHARACTER}) Character closed")
         valdor.expect(f"Disconnected : {ACCOUNT} [127.0.0.1]")
+        valdor.expect(f"{said} disconnected")
     assert valdor.has("still connected: the server closes the connection"), valdor.output()
+    lines = valdor.text().splitlines()
+    kicked = next(i for i, l in enumerate(lines) if f"{said} kicked" in l)
+    freed = next(i for i, l in enumerate(lines) if f"Disconnected : {ACCOUNT} [127.0.0.1]" in l)
+    told = next(i for i, l in enumerate(lines) if f"{said} disconnected" in l)
+    assert kicked < freed < told, (kicked, freed, told)
 
     def saved():
         return psql(world["db"], f"SELECT MapPosX || ',' || MapPosY FROM vyronline.Character "
                                  f"WHERE Name = '{CHARACTER}'") == f"{cell[0]},{cell[1]}"
     assert wait_until(saved, interval=0.5), valdor.output()
     assert wait_until(lambda: players_counted(valdor) == 0, interval=0.5), valdor.output()
+
+
+FRIEND = ("test2", "Corvin")
+REFUSED = "refused: kicked, the slot takes only its leave"
+
+
+def test_a_kicked_connection_takes_no_trade_and_no_chat_while_its_grace_runs(world):
+    valdor = world["valdor"]
+    player, _ = enter_world(world, ACCOUNT, CHARACTER, 0)
+    friend, _ = enter_world(world, *FRIEND, 0)
+    with player, friend:
+        join(friend, player)
+        friend_index = sees(player, FRIEND[1])
+        sees(friend, CHARACTER)
+
+        valdor.command(f"disconnect_player character {CHARACTER} ban")
+        player.expect("kick", timeout=10.0)
+        kicked = time.monotonic()
+        # At once, well within the grace: the trade request and a chat line, both refused.
+        player.send(msg.trade_request(friend_index))
+        valdor.expect(f"[ProtocolCore] [{ACCOUNT}][{CHARACTER}] CGTradeRequestSend (36) {REFUSED}")
+        line = "the sabre is yours"
+        player.send(msg.chat(CHARACTER, line))
+        valdor.expect(f"[ProtocolCore] [{ACCOUNT}][{CHARACTER}] PChatProc (00) {REFUSED}")
+        assert time.monotonic() - kicked < 5.0
+
+        def told(m):
+            return m["name"] == "trade_request" or m["name"] == "trade_response" or \
+                (m["name"] == "chat" and m["text"] == line)
+        heard = [m for m in friend.drain(quiet=1.0) + list(friend.backlog) if told(m)]
+        assert not heard, heard
+        assert not [m for m in list(player.backlog) if told(m)]
+        assert player.wait_closed(timeout=WAIT_TIMEOUT), valdor.output()
+
+
+def test_a_client_that_keeps_earning_kicks_is_closed_when_the_first_grace_ends(world):
+    valdor = world["valdor"]
+    player, _ = enter_world(world, ACCOUNT, CHARACTER, 0)
+    invalid = c1(0x04, b"\x01\x02")  # a head without a row: logged, and kicked for
+    with player:
+        player.send(invalid)
+        player.expect("kick", timeout=10.0)
+        kicked = time.monotonic()
+        # Another kick every 2 s, each well inside a fresh 5 s grace: the first kick's grace still ends it.
+        closed = False
+        while not closed and time.monotonic() - kicked < 15.0:
+            try:
+                player.send(invalid)
+            except OSError:  # the server closed the connection meanwhile
+                break
+            closed = player.wait_closed(timeout=2.0)
+        closed = closed or player.wait_closed(timeout=2.0)
+        assert closed, valdor.output()
+        # The first grace (5 s) and the per-second pass that sees it end; a restarted grace would not end at all.
+        assert time.monotonic() - kicked < 10.0, time.monotonic() - kicked
+        assert valdor.count("Invalid packet received OP: 4") >= 3, valdor.output()
+    assert valdor.has("still connected: the server closes the connection"), valdor.output()

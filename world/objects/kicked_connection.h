@@ -1,6 +1,7 @@
 #pragma once
 // A kicked user whose client stays connected: the kick message asks the client to leave, and a client that
-// ignores it (a modified one, a banned player) is closed by the server once the grace is over.
+// ignores it (a modified one, a banned player) is closed by the server once the grace of its first kick is over.
+// Meanwhile the dispatcher takes only its leave from it.
 #include "world/data/object_data.h"
 
 #include <cstdint>

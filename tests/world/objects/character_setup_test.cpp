@@ -488,6 +488,16 @@ TEST_F(CharacterSetupTest, AMoveArrivesWhereItNamesAndNoEntryRuleLeavesItOnAMapO
     gConfigread.ServerCode = savedCode;
 }
 
+TEST_F(CharacterSetupTest, AKickBeforeTheCharacterArrivesStaysWithTheConnection)
+{
+    // Kicked (by the operator, say) while the character's load was on its way: the load does not forget it.
+    gObj[kFirstUser].KickTick = 4242;
+    gObj[kFirstUser].OperatorKick = OPERATOR_KICK_ACCOUNT;
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    EXPECT_EQ(gObj[kFirstUser].KickTick, 4242u);
+    EXPECT_EQ(gObj[kFirstUser].OperatorKick, OPERATOR_KICK_ACCOUNT);
+}
+
 TEST_F(CharacterSetupTest, EnteringTheRaklionHatcheryTellsTheZoneState)
 {
     stored_->MapNumber = 57;

@@ -6,6 +6,7 @@
 #include "world/handlers/client/client_integrity.h"
 #include "world/wire/client/join_senders.h"
 #include "world/handlers/client/protocol_core.h"
+#include "world/objects/kicked_connection.h"
 
 #include <functional>
 
@@ -75,6 +76,25 @@ TEST_F(AntiHackTest, TheKickAndTheRandomBlockCarryHundredRandomBytes)
             EXPECT_LT(frames[0][i], 255);
     }
     EXPECT_NE(gObj[user].KickTick, 0u);
+}
+
+TEST_F(AntiHackTest, OnlyTheFirstKickStartsTheGraceAndItsEndClosesTheConnection)
+{
+    GCAntiHackKickSend(user);
+    const uint64_t first = GetTickCount64();
+    EXPECT_EQ(gObj[user].KickTick, first);
+    // A kick earned again within the grace (a client that keeps sending what it is kicked for) moves nothing.
+    Advance(3000);
+    GCAntiHackKickSend(user);
+    EXPECT_EQ(SentTo(user, 0xFA, 0xA5).size(), 2u);
+    EXPECT_EQ(gObj[user].KickTick, first);
+    Advance(2000);
+    KickedConnectionStep(gObj[user], user);
+    EXPECT_FALSE(Logged("still connected"));
+    Advance(1);
+    KickedConnectionStep(gObj[user], user);
+    EXPECT_TRUE(Logged("[" + std::to_string(user) + "][Cheater][Cheater][10.1.2.3] kicked 5001 ms ago and still "
+                       "connected: the server closes the connection"));
 }
 
 TEST_F(AntiHackTest, AgilityReportsAreJudgedByDexterityAndKind)

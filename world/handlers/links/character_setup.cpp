@@ -770,7 +770,12 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     const uint16_t moveMap = obj.MapServerMoveMap;
     const uint8_t moveX = obj.MapServerMoveX;
     const uint8_t moveY = obj.MapServerMoveY;
+    // A kick belongs to the connection: it stays set until the slot is freed, whatever enters meanwhile.
+    const uint64_t kickTick = obj.KickTick;
+    const uint8_t operatorKick = obj.OperatorKick;
     gObjResetRecord(index);
+    obj.KickTick = kickTick;
+    obj.OperatorKick = operatorKick;
     obj.MapServerMoveRequested = arrived;
     obj.MapServerMoveArrivedByte = arrivedByte;
     obj.MapServerMoveServerCode = moveCode;

@@ -69,7 +69,9 @@ bool GCAntiHackKickSend(int index)
     for (int i = 4; i < 104; ++i)
         frame[i] = static_cast<uint8_t>(platform::rand() % 255);
     const bool result = ClientPacketSend(index, frame, sizeof(frame));
-    if (gObjIndexInRange(index))
+    // Only the first kick starts the grace: a client that earns a kick again within it must not push its close
+    // further away.
+    if (gObjIndexInRange(index) && gObj[index].KickTick == 0)
         gObj[index].KickTick = GetTickCount64();
     return result;
 }
