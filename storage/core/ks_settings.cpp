@@ -51,6 +51,7 @@ const IntKey kSettingsInts[] = {
 const TextKey kSettingsTexts[] = {
     {"SETTINGS", "MapServerInfoPath", "..\\Data\\MapServerInfo.ini", 96, &KsSettings::MapServerInfoPath},
     {"SETTINGS", "WanIP", "127.0.0.1", 150, &KsSettings::WanIP},
+    {"SETTINGS", "LauncherProxyWhiteListIP", "127.0.0.1", 16, &KsSettings::LauncherProxyWhiteListIP},
     // Room beyond the field's 32 characters, so that a longer key is seen as such and not cut.
     {"SETTINGS", "LinkKey", "", 256, &KsSettings::LinkKey},
     {"GensSystem", "GensRankingPath", "..\\Data\\Character\\GensSystem.ini", 96, &KsSettings::GensRankingPath},

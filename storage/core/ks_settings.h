@@ -25,10 +25,12 @@ struct KsSettings
     std::atomic<int> UseKestrin{1};
     std::atomic<int> UseExKestrin{1};
     std::atomic<int> MachineIDConnectionLimitPerGroup{3}; // reloadable, read by the queue threads
-    // Wrong passwords of one account, or from one player address, within a minute that lock its log-ins for
-    // LoginLockSeconds (0: no limit).
+    // Wrong passwords of one account from one player address, or from one address, within a minute that lock its
+    // log-ins for LoginLockSeconds (0: no limit); as many of one account from anywhere slow its log-ins down.
     std::atomic<int> LoginFailuresPerMinute{5};
     std::atomic<int> LoginLockSeconds{300};
+    // The launcher proxy's address, which every player behind it shares: exempt from the address's lock.
+    std::string LauncherProxyWhiteListIP = "127.0.0.1";
     std::atomic<int> DisplayAllQueries{1};
     std::atomic<int> MembStatSync{0};
     std::atomic<int> KSBattleCore{0};

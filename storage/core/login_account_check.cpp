@@ -76,6 +76,42 @@ void CLoginServerProtocol::JGPAccountRequest(int slot, const uint8_t* frame)
         Send(slot, answer, "CLoginServerProtocol::JGPAccountRequest");
         return;
     }
+    TakeTry(c);
+}
+
+void CLoginServerProtocol::TakeTry(const std::shared_ptr<AccountCheck>& c)
+{
+    // The try counts from now on, before its password is hashed: tries sent together cannot all pass the limit.
+    // One that would pass it waits beside the queue for a try under way to end, and comes back through it.
+    const std::string ip = FieldText(c->request.ip, kIpSize);
+    std::function<void()> resume;
+    if (link_.CanPostBack())
+        resume = [this, c] { link_.PostBack(c->slot, c->connection, [this, c] { TakeTry(c); }); };
+    c->attempt = failures_.Take(Settings(), c->account, ip, GetTickCount64(), std::move(resume));
+    if (c->attempt.Waiting())
+        return;
+    if (c->attempt.Locked())
+    {
+        gLog.LogAddColor(LOG_RED, "[MeVyrOnline] Log-in refused: locked after wrong passwords - ID : %s IP : %s",
+                         c->account.c_str(), ip.c_str());
+        c->answer.result = kLoginTooManyTries;
+        Send(c->slot, c->answer, "CLoginServerProtocol::JGPAccountRequest");
+        return;
+    }
+    // A slowed-down account waits beside the queue too, never on its thread.
+    if (c->attempt.DelayMs() > 0 && link_.CanPostBack())
+    {
+        const int id = nextDelayId_.fetch_add(1);
+        delays_.CreateTimer(id, c->attempt.DelayMs(), 0, [this, c] {
+            link_.PostBack(c->slot, c->connection, [this, c] { CheckAfterStores(c); });
+        });
+        return;
+    }
+    CheckAfterStores(c);
+}
+
+void CLoginServerProtocol::CheckAfterStores(const std::shared_ptr<AccountCheck>& c)
+{
     // The account's last log-out (or block) is not stored yet: the check follows it, as it did in the queue. While
     // the database is known to be away it is refused at once instead, as any log-in is then.
     if (stores_.Pending(c->account))
@@ -85,8 +121,8 @@ void CLoginServerProtocol::JGPAccountRequest(int slot, const uint8_t* frame)
             gLog.LogAddColor(LOG_RED, "[MeVyrOnline] Account check refused: a store of the account waits for the "
                                       "database - ID : %s",
                              c->account.c_str());
-            answer.result = kLoginLimit;
-            Send(slot, answer, "CLoginServerProtocol::JGPAccountRequest");
+            c->answer.result = kLoginLimit;
+            Send(c->slot, c->answer, "CLoginServerProtocol::JGPAccountRequest");
             return;
         }
         stores_.Add({c->account}, nullptr, [this, c](CQuery&) {
@@ -133,8 +169,6 @@ void CLoginServerProtocol::FinishAndAnswer(AccountCheck& c)
 std::optional<uint8_t> CLoginServerProtocol::ReadAccount(AccountCheck& c)
 {
     const std::string& account = c.account;
-    if (failures_.Locked(Settings(), account, FieldText(c.request.ip, kIpSize), GetTickCount64()))
-        return kLoginWrongPassword;
     if (!loginQuery_.ExecQuery("SELECT * FROM MEMB_INFO WHERE memb___id='%s'", account))
     {
         gLog.LogAddColor(LOG_RED, "[MeVyrOnline] Account check failed (database error) - ID : %s", account.c_str());
@@ -191,13 +225,13 @@ void CLoginServerProtocol::HashPassword(AccountCheck& c, int wantedIterations)
         c.renewed = MakePbkdf2Record(c.password, wantedIterations);
 }
 
-bool CLoginServerProtocol::PasswordAccepted(const AccountCheck& c)
+bool CLoginServerProtocol::PasswordAccepted(AccountCheck& c)
 {
     const char* account = c.account.c_str();
     switch (c.check)
     {
     case PasswordCheck::Match:
-        failures_.Succeeded(c.account);
+        c.attempt.Succeeded();
         return true;
     case PasswordCheck::Blank:
         gLog.LogAdd("[MeVyrOnlineDB] Password field is blank - ID : %s", account);
@@ -212,7 +246,7 @@ bool CLoginServerProtocol::PasswordAccepted(const AccountCheck& c)
         return false;
     case PasswordCheck::Mismatch:
         gLog.LogAdd("[MeVyrOnline] Wrong Password - ID : %s", account);
-        failures_.Failed(Settings(), c.account, FieldText(c.request.ip, kIpSize), GetTickCount64());
+        c.attempt.Failed(GetTickCount64());
         return false;
     }
     return false;

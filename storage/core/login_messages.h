@@ -62,6 +62,8 @@ constexpr uint8_t kLoginNoAccount = 2;
 constexpr uint8_t kLoginConnected = 3;
 constexpr uint8_t kLoginLimit = 4;
 constexpr uint8_t kLoginBlocked = 5;
+// The client's result for too many log-in attempts: a try refused unchecked after wrong passwords.
+constexpr uint8_t kLoginTooManyTries = 8;
 constexpr uint8_t kLoginBlocked65 = 14;
 constexpr uint8_t kLoginBlocked70 = 15;
 constexpr uint8_t kLoginBlocked73 = 17;

@@ -116,6 +116,7 @@ const KsSettings& CLoginServerProtocol::Settings() const
 
 int CLoginServerProtocol::Stop()
 {
+    delays_.Stop();
     if (pool_)
         pool_->Stop();
     const std::map<std::string, int> left = stores_.Stop();

@@ -7,6 +7,7 @@
 // sent while it is held, because the engine calls in here while it holds its own type lock.
 #include "common/yx_udp.h"
 #include "platform/critical_section.h"
+#include "platform/timer_queue.h"
 #include "storage/core/login_account_index.h"
 #include "storage/core/login_failure_limit.h"
 #include "storage/core/login_messages.h"
@@ -248,7 +249,12 @@ private:
         std::vector<uint8_t> stored;
         PasswordCheck check = PasswordCheck::Mismatch;
         std::string renewed; // the record made again with the wanted work factor, when the stored one has less
+        LoginTry attempt;    // counts for the guessing limit until the check ends
     };
+    // Takes the check's try of the guessing limit: refused, held back, slowed down or on.
+    void TakeTry(const std::shared_ptr<AccountCheck>& c);
+    // The check once its account's waiting stores have run.
+    void CheckAfterStores(const std::shared_ptr<AccountCheck>& c);
     // The check from the account's row on: read, hashed, finished and answered.
     void CheckAccount(const std::shared_ptr<AccountCheck>& c);
     // Reads the account's row and stored password, under the request lock; a result when the check ends here.
@@ -259,7 +265,7 @@ private:
     uint8_t FinishAccount(AccountCheck& c);
     void FinishAndAnswer(AccountCheck& c);
     // The log line of a password that does not match; false for those.
-    bool PasswordAccepted(const AccountCheck& c);
+    bool PasswordAccepted(AccountCheck& c);
     // Sets the accounts offline in the database, on the login queue's thread.
     void SetOffline(std::vector<std::string> accounts, const char* why);
     void SetOfflineLeftBehind(const std::string& serverName);
@@ -285,6 +291,9 @@ private:
     std::vector<PellamMoveTicket> tickets_;
     int32_t userNumberCounter_ = 0;
     LoginFailureLimit failures_;
+    // Slowed-down checks wait here for their turn on the queue.
+    TimerQueue delays_{"login delays"};
+    std::atomic<int> nextDelayId_{0};
 
     CQuery accountQuery_;
     // Log-outs, blocks, disconnect orders, accounts set offline: beside the queue, so that what answers never waits

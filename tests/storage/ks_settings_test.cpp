@@ -21,6 +21,7 @@ TEST(KsSettings, AMissingFileGivesTheDefaults)
     EXPECT_EQ(s.KestrinPort.load(), 55960);
     EXPECT_EQ(s.ExKestrinPort.load(), 55906);
     EXPECT_EQ(s.MachineIDConnectionLimitPerGroup.load(), 3);
+    EXPECT_EQ(s.LauncherProxyWhiteListIP, "127.0.0.1");
     EXPECT_EQ(s.MapServerInfoPath, "..\\Data\\MapServerInfo.ini");
     EXPECT_EQ(s.VyrOnlineDB, "VyrOnline");
     EXPECT_EQ(s.MeVyrOnlineDB, "VyrOnline");
@@ -33,7 +34,8 @@ TEST(KsSettings, TheEnvironmentOverridesTheDatabaseLogin)
 {
     TempDir dir;
     std::string ini = dir.Write("Kestrin.ini", "[SQL]\nUser = sa\nPass = quilbov\nSQLPort = 6543\n"
-                                               "[SETTINGS]\nKestrinOnlyMode = 1\nWanIP = 10.1.2.3\n");
+                                               "[SETTINGS]\nKestrinOnlyMode = 1\nWanIP = 10.1.2.3\n"
+                                               "LauncherProxyWhiteListIP = 10.4.4.4\n");
     KsSettings s;
     KsReadSqlSettings(s, ini.c_str());
     EXPECT_EQ(s.User, "sa");
@@ -50,6 +52,7 @@ TEST(KsSettings, TheEnvironmentOverridesTheDatabaseLogin)
     KsReadSettings(s, ini.c_str());
     EXPECT_EQ(s.KestrinOnlyMode.load(), 1);
     EXPECT_EQ(s.WanIP, "10.1.2.3");
+    EXPECT_EQ(s.LauncherProxyWhiteListIP, "10.4.4.4");
     EXPECT_EQ(KsWindowTitle(s), "[1.0.0] Kestrin [KS: 55960][MD5: 1][MainDB: VyrOnline][AccountDB: VyrOnline]"
                                 "[EventsDB: VyrEvent][RankingDB: VyrRanking]");
 }

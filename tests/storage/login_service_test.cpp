@@ -713,23 +713,39 @@ TEST_F(LoginServiceFixture, AJoinForAnAccountInAWorldServerNeverFreesIt)
     EXPECT_FALSE(log->Has("[Pellam] Delete User (test1)"));
 }
 
-// Password guessing: five wrong passwords within a minute lock the account, and five from one address lock the
-// address, for LoginLockSeconds; meanwhile even the right password is answered as a wrong one. The lock is logged
-// once; after it the right password gets in as before.
-TEST_F(LoginServiceFixture, WrongPasswordsLockTheAccountAndTheAddressForAWhile)
+// Password guessing: five wrong passwords within a minute for one account from one address lock that pair, and five
+// from one address lock the address, for LoginLockSeconds; a locked try is answered "too many log-in attempts",
+// unchecked, with a line of its own. Wrong passwords from many addresses only slow the account down: its owner gets
+// in from his own address meanwhile. The launcher proxy's address, which every player behind it shares, is never
+// locked. Each lock is logged once; after it the right password gets in as before.
+TEST_F(LoginServiceFixture, WrongPasswordsLockTheirPairAndTheirAddressButNeverTheOwner)
 {
     RegisterAll();
     settings.LoginFailuresPerMinute = 5;
     settings.LoginLockSeconds = 300;
+    settings.LauncherProxyWhiteListIP = "10.0.5.5";
     platform::SetTickCountForTest(1000000);
+    // A guesser at five addresses: no address and no pair is locked, the account is slowed down.
     for (int i = 0; i < 5; ++i)
         ASSERT_EQ(Login(kSlotA, "test1", "guess" + std::to_string(i), 7, "MACHINE-1", "10.0.1." + std::to_string(i))
                       .result,
                   kLoginWrongPassword);
-    EXPECT_EQ(log->Count("Log-ins locked for 300 s after 5 wrong passwords in a minute - ID : test1"), 1);
-    EXPECT_EQ(Login(kSlotA, "test1", "test1234", 7, "MACHINE-1", "10.0.2.1").result, kLoginWrongPassword);
-    EXPECT_LT(service->FindAccount("test1"), 0);
-    EXPECT_EQ(log->Count("[MeVyrOnline] Wrong Password - ID : test1"), 5) << "a locked log-in is not checked";
+    EXPECT_EQ(log->Count("Log-ins locked for"), 0);
+    EXPECT_EQ(log->Count("[MeVyrOnline] Log-ins slowed down after 5 wrong passwords in a minute - ID : test1"), 1);
+    EXPECT_EQ(Login(kSlotA, "test1", "test1234", 7, "MACHINE-1", "10.0.2.1").result, kLoginAccepted);
+
+    // A guesser at one address locks the account there only.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(Login(kSlotA, "test3", "guess" + std::to_string(i), 9, "MACHINE-3", "10.0.4.4").result,
+                  kLoginWrongPassword);
+    EXPECT_EQ(log->Count("Log-ins locked for 300 s after 5 wrong passwords in a minute - ID : test3 IP : 10.0.4.4"),
+              1);
+    EXPECT_EQ(log->Count("Log-ins locked for 300 s after 5 wrong passwords in a minute - IP : 10.0.4.4"), 1);
+    EXPECT_EQ(Login(kSlotA, "test3", "test1234", 9, "MACHINE-3", "10.0.4.4").result, kLoginTooManyTries);
+    EXPECT_EQ(log->Count("[MeVyrOnline] Log-in refused: locked after wrong passwords - ID : test3 IP : 10.0.4.4"), 1);
+    EXPECT_EQ(log->Count("[MeVyrOnline] Wrong Password - ID : test3"), 5) << "a locked log-in is not checked";
+    EXPECT_LT(service->FindAccount("test3"), 0);
+    EXPECT_EQ(Login(kSlotA, "test3", "test1234", 9, "MACHINE-3", "10.0.2.3").result, kLoginAccepted);
 
     // One address guessing several accounts.
     for (int i = 0; i < 5; ++i)
@@ -739,15 +755,20 @@ TEST_F(LoginServiceFixture, WrongPasswordsLockTheAccountAndTheAddressForAWhile)
                   kLoginWrongPassword);
     }
     EXPECT_EQ(log->Count("Log-ins locked for 300 s after 5 wrong passwords in a minute - IP : 10.0.3.3"), 1);
-    EXPECT_EQ(Login(kSlotA, "test2", "test1234", 8, "MACHINE-2", "10.0.3.3").result, kLoginWrongPassword);
-    EXPECT_EQ(Login(kSlotA, "test2", "test1234", 8, "MACHINE-2", "10.0.3.4").result, kLoginAccepted);
+    EXPECT_EQ(Login(kSlotA, "test2", "test1234", 8, "MACHINE-2", "10.0.3.3").result, kLoginTooManyTries);
+    // The same through the proxy locks nobody behind it.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(Login(kSlotA, "guest" + std::to_string(i), "guess", 8, "MACHINE-2", "10.0.5.5").result,
+                  kLoginWrongPassword);
+    EXPECT_EQ(log->Count("- IP : 10.0.5.5"), 0);
+    EXPECT_EQ(Login(kSlotA, "test2", "test1234", 8, "MACHINE-2", "10.0.5.5").result, kLoginAccepted);
 
     // The lock ends after its time.
     platform::SetTickCountForTest(1000000 + 299999);
-    EXPECT_EQ(Login(kSlotA, "test1", "test1234", 7, "MACHINE-1", "10.0.2.1").result, kLoginWrongPassword);
+    EXPECT_EQ(Login(kSlotA, "guest0", "pw1", 10, "MACHINE-4", "10.0.3.3").result, kLoginTooManyTries);
     platform::SetTickCountForTest(1000000 + 300000);
-    EXPECT_EQ(Login(kSlotA, "test1", "test1234", 7, "MACHINE-1", "10.0.2.1").result, kLoginAccepted);
-    EXPECT_EQ(log->Count("Log-ins locked for"), 2);
+    EXPECT_EQ(Login(kSlotA, "guest0", "pw1", 10, "MACHINE-4", "10.0.3.3").result, kLoginAccepted);
+    EXPECT_EQ(log->Count("Log-ins locked for"), 3);
 }
 
 TEST_F(LoginServiceFixture, AMoveOlderThanAMinuteGivesWayToANewLogIn)
@@ -1227,7 +1248,8 @@ TEST_F(LoginServicePool, PasswordChecksRunOnWorkersAndTheirResultsComeBackToTheQ
                                        static_cast<uint16_t>(10 + i), "M-" + std::to_string(i)));
     }
     EXPECT_TRUE(link.Frames(kSlotA, kAccountRequest).empty()) << "an answer before its check came back";
-    ASSERT_EQ(posting->Drain(kCount), kCount);
+    // Six from one address: the sixth is held back until one of the five ends, then taken again.
+    ASSERT_EQ(posting->Drain(kCount + 1), kCount + 1);
     std::vector<SentFrame> answers = link.Frames(kSlotA, kAccountRequest);
     ASSERT_EQ(answers.size(), static_cast<size_t>(kCount));
     std::map<std::string, int> results;
@@ -1422,4 +1444,56 @@ TEST_F(LoginServicePool, ALogInRightBehindItsLogOutIsCheckedOnceTheLogOutIsStore
     EXPECT_EQ(db->Psql("SELECT string_agg(State, ',' ORDER BY Id) FROM vyronline.ConnectionHistory WHERE "
                        "AccountID = 'test1'"),
               "Connect,Disconnect,Connect");
+}
+
+// Forty wrong passwords sent at once, for one account or for forty, from one address: a try counts from the moment
+// it is taken, so five are checked and the others wait, then are refused unchecked once the five have locked. The
+// owner, from his own address meanwhile, is slowed down a moment and gets in.
+TEST_F(LoginServicePool, FortyWrongPasswordsAtOnceMakeAtMostFiveChecksAndTheOwnerGetsIn)
+{
+    RegisterAll();
+    settings.LoginFailuresPerMinute = 5;
+    for (int i = 0; i < 40; ++i)
+        AddAccount("many" + std::to_string(i), "pass1234");
+    const struct
+    {
+        const char* what;
+        bool oneAccount;
+        const char* address;
+        const char* owner;
+    } cases[] = {
+        {"one account", true, "10.0.6.6", "test1"},
+        {"forty accounts", false, "10.0.7.7", "test2"},
+    };
+    uint16_t index = 100;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        link.Clear();
+        const int wrongBefore = log->Count("[MeVyrOnline] Wrong Password - ID : ");
+        for (int i = 0; i < 40; ++i)
+            Deliver(kSlotA, AccountRequest(c.oneAccount ? std::string("test3") : "many" + std::to_string(i),
+                                           "guess" + std::to_string(i), index++, "MACHINE-G", c.address));
+        Deliver(kSlotA, AccountRequest(c.oneAccount ? "test3" : c.owner, "test1234", index++, "MACHINE-O",
+                                       "10.0.8.8"));
+        ASSERT_TRUE(Eventually([&] {
+            posting->Drain(1, 50);
+            return link.Frames(kSlotA, kAccountRequest).size() == 41;
+        })) << link.Frames(kSlotA, kAccountRequest).size() << " answers";
+        std::map<int, int> results;
+        for (const SentFrame& f : link.Frames(kSlotA, kAccountRequest))
+        {
+            JGAccountAnswer a{};
+            std::memcpy(&a, f.bytes.data(), sizeof a);
+            ++results[a.result];
+        }
+        EXPECT_EQ(log->Count("[MeVyrOnline] Wrong Password - ID : ") - wrongBefore, 5) << "the password checks";
+        EXPECT_EQ(results[kLoginWrongPassword], 5);
+        EXPECT_EQ(results[kLoginTooManyTries], 35);
+        EXPECT_EQ(results[kLoginAccepted], 1) << "the owner";
+        EXPECT_EQ(posting->Drain(1, 200), 0) << "nothing left to run";
+    }
+    EXPECT_EQ(log->Count("[MeVyrOnline] Log-in refused: locked after wrong passwords - ID : "), 70);
+    EXPECT_TRUE(service->OnlineAccount("test3").has_value());
+    EXPECT_TRUE(service->OnlineAccount("test2").has_value());
 }
