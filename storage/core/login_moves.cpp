@@ -101,6 +101,7 @@ void CLoginServerProtocol::GJReqMapSvrAuth(int slot, const uint8_t* frame)
 
     PellamMoveTicket ticket;
     int32_t result = kAuthAdmitted;
+    const char* refusal = nullptr; // why an arrival for a pending move was refused
     {
         CsLock lock(tableLock_);
         int online = FindAccountLocked(account);
@@ -117,23 +118,36 @@ void CLoginServerProtocol::GJReqMapSvrAuth(int slot, const uint8_t* frame)
                        (name.empty() || std::strncmp(t.answer.name, m.name, kNameSize) == 0);
             });
             if (match == tickets_.end())
+            {
                 result = kAuthNoMove;
+                refusal = "no move of that character";
+            }
             else
             {
-                ticket = *match;
-                tickets_.erase(match);
+                const JGMapSvrMove& t = match->answer;
                 if (name.empty())
                 {
-                    name = FieldText(ticket.answer.name, kNameSize);
+                    name = FieldText(t.name, kNameSize);
                     PutField(answer.name, kNameSize, name);
                 }
-                const JGMapSvrMove& t = ticket.answer;
                 // The asking server is the one that registered on this link, whatever the frame says.
                 if (t.currentCode > 10000 || t.destinationCode > 10000 || !asker ||
                     t.destinationCode != static_cast<uint16_t>(asker->code) || m.serverCode != t.destinationCode)
+                {
                     result = kAuthWrongServer;
+                    refusal = "the move goes to another server";
+                }
                 else if (t.tick != m.tick || t.code1 != m.code1 || t.code2 != m.code2 || t.code3 != m.code3)
+                {
                     result = kAuthCodesDiffer;
+                    refusal = "its move codes differ";
+                }
+                else
+                {
+                    // Only the arrival with the move's codes spends its ticket.
+                    ticket = *match;
+                    tickets_.erase(match);
+                }
             }
         }
         if (result == kAuthAdmitted)
@@ -144,11 +158,13 @@ void CLoginServerProtocol::GJReqMapSvrAuth(int slot, const uint8_t* frame)
             a.objectIndex = m.index;
             answer.userNumber = a.sequence;
         }
-        // Only a pending move can fail: a confirmation for an account that plays on a world server, repeated or
-        // forged, must not free it for a second log-in.
-        else if (online >= 0 && accounts_[static_cast<size_t>(online)].movePending)
-            DelAccount(online);
     }
+    // Anyone who knows an account name can send an arrival: a wrong one leaves the account and its pending move as
+    // they were, and the mover's own arrival still gets in.
+    if (refusal != nullptr)
+        gLog.LogAddColor(LOG_RED, "[Pellam] GJReqMapSvrAuth() -> arrival of (%s)(%s) at server %d refused: %s; the "
+                                  "move stays pending",
+                         account.c_str(), name.c_str(), asker ? asker->code : -1, refusal);
     if (result == kAuthAdmitted)
     {
         std::memcpy(answer.password, ticket.password, kPasswordSize);

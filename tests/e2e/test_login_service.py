@@ -91,7 +91,7 @@ def test_world_servers_register_check_accounts_and_move_between_them(tmp_path, d
         assert auth == pn.map_server_auth_answer(21, "test1", "Hero", 0, SEED_PASSWORD, 1, 77, 0, 3, 130, 121,
                                                  user_number, guid["test1"], 0), auth.hex()
 
-        # A second move with a wrong key is refused and the account leaves the table.
+        # A second move: an arrival with a wrong key is refused, and the move stays for the mover's own arrival.
         grant = pn.parse_map_server_move(
             b.ask(pn.map_server_move(21, "test1", "Hero", SEED_PASSWORD, 0, 0, 1, 0, 0, 10, 10)))
         assert grant["result"] == 3  # server 0 has announced no room yet
@@ -103,6 +103,11 @@ def test_world_servers_register_check_accounts_and_move_between_them(tmp_path, d
         assert a.ask(pn.map_server_auth(4, "test1", "Hero", 0, grant["tick"], wrong)) == \
             pn.map_server_auth_answer(4, "test1", "Hero", 2)
         assert k.wait_for("[Pellam] GJReqMapSvrAuth() -> User(test1) Character(Hero) fResult(2)")
+        assert k.has("[Pellam] GJReqMapSvrAuth() -> arrival of (test1)(Hero) at server 0 refused: its move codes "
+                     "differ; the move stays pending"), k.output()
+        auth = a.ask(pn.map_server_auth(4, "test1", "Hero", 0, grant["tick"], grant["codes"]))
+        assert auth == pn.map_server_auth_answer(4, "test1", "Hero", 0, SEED_PASSWORD, 0, 0, 1, 0, 10, 10,
+                                                 user_number, guid["test1"], 0), auth.hex()
 
         # The operator's disconnect reaches the server that holds the account.
         answer = b.ask(pn.account_request("test2", SEED_PASSWORD, 12, "MACHINE-B", "10.1.1.2"))

@@ -617,15 +617,41 @@ TEST_F(LoginServiceFixture, AMoveNeedsTheKeysOfItsTicket)
     EXPECT_EQ(service->TicketCount(), 1);
     // A second request while the first is pending.
     EXPECT_EQ(Move(kSlotA, "test1", "Hero", 0, 1).result, kMovePending);
-    // A server that is not the destination cannot take it.
-    EXPECT_EQ(Auth(kSlotC, granted, 1).result, kAuthWrongServer);
-    EXPECT_LT(service->FindAccount("test1"), 0);
+    // Arrivals that anyone who knows the account could send: each is refused and logged, and the account and its
+    // pending move stay as they were.
+    const struct
+    {
+        const char* what;
+        int slot;
+        uint16_t code;
+        uint32_t codeDelta;
+        const char* name;
+        int32_t result;
+        const char* why;
+    } forged[] = {
+        {"at a server that is not the destination", kSlotC, 1, 0, nullptr, kAuthWrongServer,
+         "at server 7 refused: the move goes to another server"},
+        {"with a wrong key", kSlotB, 1, 1, nullptr, kAuthCodesDiffer, "at server 1 refused: its move codes differ"},
+        {"for another character", kSlotB, 1, 0, "Other", kAuthNoMove, "at server 1 refused: no move of that character"},
+    };
+    for (const auto& f : forged)
+    {
+        SCOPED_TRACE(f.what);
+        JGMapSvrAuth refused = Auth(f.slot, granted, f.code, f.codeDelta, f.name);
+        EXPECT_EQ(refused.result, f.result);
+        EXPECT_EQ(Text(refused.password, kPasswordSize), "");
+        EXPECT_EQ(refused.userNumber, 0);
+        EXPECT_EQ(log->Count(std::string("[Pellam] GJReqMapSvrAuth() -> arrival of (test1)(") +
+                             (f.name ? f.name : "Hero") + ") " + f.why + "; the move stays pending"),
+                  1);
+        EXPECT_EQ(service->TicketCount(), 1);
+        ASSERT_TRUE(service->OnlineAccount("test1").has_value());
+        EXPECT_EQ(service->OnlineAccount("test1")->movePending, 1);
+        EXPECT_EQ(service->OnlineAccount("test1")->serverCode, 0);
+    }
+    EXPECT_FALSE(log->Has("[Pellam] Delete User (test1)"));
 
-    // Again, and now the destination confirms with the right keys.
-    ASSERT_EQ(Login(kSlotA, "test1", "test1234", 7).result, kLoginAccepted);
-    sequence = service->OnlineAccount("test1")->sequence;
-    granted = Move(kSlotA, "test1", "Hero", 0, 1);
-    ASSERT_EQ(granted.result, kMoveGranted);
+    // The destination confirms with the right keys.
     JGMapSvrAuth admitted = Auth(kSlotB, granted, 1);
     EXPECT_EQ(admitted.result, kAuthAdmitted);
     EXPECT_EQ(admitted.index, 21);
@@ -645,19 +671,16 @@ TEST_F(LoginServiceFixture, AMoveNeedsTheKeysOfItsTicket)
     EXPECT_EQ(moved.objectIndex, 21);
     EXPECT_EQ(service->TicketCount(), 0);
 
-    // A wrong key refuses the move and the account leaves the table.
+    // A wrong key refuses the arrival, answered with its result.
     ASSERT_EQ(Login(kSlotA, "test2", "test1234", 8).result, kLoginAccepted);
     granted = Move(kSlotA, "test2", "Mage", 0, 1);
     ASSERT_EQ(granted.result, kMoveGranted);
     JGMapSvrAuth refused = Auth(kSlotB, granted, 1, 1);
     EXPECT_EQ(refused.result, kAuthCodesDiffer);
     EXPECT_EQ(Text(refused.account, kAccountSize), "test2");
-    EXPECT_EQ(Text(refused.password, kPasswordSize), "");
-    EXPECT_EQ(refused.userNumber, 0);
-    EXPECT_LT(service->FindAccount("test2"), 0);
     EXPECT_TRUE(log->Has("[Pellam] GJReqMapSvrAuth() -> User(test2) Character(Mage) fResult(2)"));
     // No move for an account that is not online, or between unknown servers.
-    EXPECT_EQ(Move(kSlotA, "test2", "Mage", 0, 1).result, kMoveNotOnline);
+    EXPECT_EQ(Move(kSlotA, "test4", "Mage", 0, 1).result, kMoveNotOnline);
     EXPECT_EQ(Move(kSlotA, "test1", "Hero", 1, 42).result, kMoveNoServer);
 }
 
