@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "common/packet_cursor.h"
+#include "common/packet_frame.h"
 #include "platform/path.h"
 #include "platform/ticks.h"
 
@@ -71,6 +72,17 @@ void SyncFolderOf(const std::string& path)
     ::close(fd);
 }
 
+// A save as a stop writes it: a whole C1 or C2 frame of the head it names, on its service's queue for that head, of
+// a kind that stores and answers nothing.
+bool IsStopSave(const KsIocpEngine& engine, const KsHeldFrame& f)
+{
+    FrameInfo info;
+    if (f.frame.empty() || ParseFrameHead(f.frame.data(), f.frame.size(), false, info) != FrameStatus::Complete ||
+        info.size != f.frame.size() || info.size <= info.headOffset || f.frame[info.headOffset] != f.headCode ||
+        f.queue != KsQueueForFrame(f.serviceType, f.headCode))
+        return false;
+    return engine.KeptAfterClose(f.serviceType, f.headCode, f.frame.data(), static_cast<int>(f.frame.size()));
+}
 }
 
 std::string KsCountLine(const std::map<std::string, int>& counts)
@@ -195,8 +207,7 @@ KsSpooled KsSpoolWhatIsLeft(KsIocpEngine& engine, const std::string& path, const
     for (KsHeldFrame& f : engine.TakeHeldFrames())
     {
         // Only what a registered world server sent is kept: the rest would be refused when it runs.
-        const bool save = f.registered && engine.KeptAfterClose(f.serviceType, f.headCode, f.frame.data(),
-                                                                static_cast<int>(f.frame.size()));
+        const bool save = f.registered && IsStopSave(engine, f);
         (save ? saves : dropped).push_back(std::move(f));
     }
     if (!dropped.empty())
@@ -242,8 +253,29 @@ int KsRunSpool(KsIocpEngine& engine, const std::string& path, const KsFrameKind&
         if (!KsWriteSpool(path, saves, written))
             gLog.LogAddColor(LOG_RED, "[Spool] %s", written.c_str());
     }
+    // The file is the working folder's, not ours alone: only what a stop writes runs, whatever else it holds.
+    std::vector<KsHeldFrame> stopSaves;
+    for (size_t i = 0; i < saves.size(); ++i)
+    {
+        KsHeldFrame& f = saves[i];
+        if (IsStopSave(engine, f))
+        {
+            stopSaves.push_back(std::move(f));
+            continue;
+        }
+        gLog.LogAddColor(LOG_RED, "[Spool] %s: record %zu (%s, queue %d, slot %d, %zu bytes) refused: not a save that "
+                                  "a stop writes",
+                         path.c_str(), i + 1, kind(f).c_str(), f.queue, f.slot, f.frame.size());
+    }
+    const bool refused = stopSaves.size() != saves.size();
+    saves = std::move(stopSaves);
     if (saves.empty())
+    {
+        std::string removed;
+        if (refused && !KsWriteSpool(path, {}, removed))
+            gLog.LogAddColor(LOG_RED, "[Spool] %s", removed.c_str());
         return 0;
+    }
     const uint32_t start = GetTickCount();
     gLog.LogAddColor(LOG_ORANGE, "[Spool] %zu save(s) the last stop left in %s run before any world server's link: %s",
                      saves.size(), path.c_str(), KsCountByKind(saves, kind).c_str());

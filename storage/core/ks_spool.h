@@ -39,6 +39,6 @@ struct KsSpooled
 KsSpooled KsSpoolWhatIsLeft(KsIocpEngine& engine, const std::string& path, const KsFrameKind& kind);
 
 // The start: runs the spool's saves one by one with their handlers (as for connections that have gone), then
-// removes the file. A save cut short by a stop (its database away) ends the run: it and those after it are written
+// removes the file. Only what a stop writes runs: any other record is refused and logged, and not kept. A save cut short by a stop (its database away) ends the run: it and those after it are written
 // back for the next start. The saves left in the spool (0: all ran, or there was none).
 int KsRunSpool(KsIocpEngine& engine, const std::string& path, const KsFrameKind& kind);

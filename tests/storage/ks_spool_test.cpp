@@ -1,4 +1,6 @@
+#include "storage/core/kestrin_protocol.h"
 #include "storage/core/ks_spool.h"
+#include "storage_test_support.h"
 #include "support/full_disk.h"
 #include "support/temp_dir.h"
 
@@ -113,4 +115,61 @@ TEST(KsSpool, ASpoolThatDoesNotFitLeavesTheOldOneWhole)
     EXPECT_NE(error.find("cannot write " + path + ".new: File too large"), std::string::npos) << error;
     EXPECT_EQ(Bytes(path), before);
     EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+}
+
+namespace
+{
+KsHeldFrame Held(int serviceType, int queue, uint8_t head, std::vector<uint8_t> frame)
+{
+    return {serviceType, queue, 4, head, std::move(frame), true};
+}
+}
+
+// The spool is a file of the working folder: at the start only the saves a stop writes run, in their order; any
+// other record is refused with a line that names it, and the rest of the file runs as it stands.
+TEST(KsSpool, TheStartRunsOnlyTheSavesAStopWrites)
+{
+    TempDir dir;
+    const std::string path = dir.File("Kestrin.spool");
+    const KsHeldFrame save = Save(0x07, 300, 0x11);
+    KsHeldFrame answered = Save(0x06, 40, 0x22); // a character load: it answers, no stop keeps it
+    KsHeldFrame mislabelled = Save(0x07, 300, 0x33);
+    mislabelled.frame[3] = 0x06;
+    KsHeldFrame elsewhere = Save(0x07, 300, 0x44);
+    elsewhere.queue = KS_QUEUE_STORAGE_1;
+    KsHeldFrame cut = Save(0x07, 300, 0x55);
+    cut.frame.resize(200);
+    const std::vector<uint8_t> login = {0xC1, 0x1C, 0x05, 't', 'e', 's', 't', '1'};
+    KsHeldFrame loginFrame = Held(ST_PELLAM, KS_QUEUE_PELLAM, 0x05, login);
+    loginFrame.frame.resize(0x1C);
+    KsHeldFrame warehouseSave = Save(0x09, 500, 0x66);
+    warehouseSave.queue = KS_QUEUE_STORAGE_1 + 1;
+    std::string error;
+    ASSERT_TRUE(KsWriteSpool(path, {save, answered, mislabelled, elsewhere, cut, loginFrame, warehouseSave}, error))
+        << error;
+
+    LogCapture log;
+    KsIocpEngine engine;
+    std::vector<std::pair<int, uint8_t>> ran; // service and head of each frame run
+    engine.SetHandler(
+        ST_KESTRIN, [&](int, uint8_t head, const uint8_t*, int) { ran.push_back({ST_KESTRIN, head}); },
+        &CKestrinProtocol::StoresWithoutAnswer);
+    engine.SetHandler(ST_PELLAM, [&](int, uint8_t head, const uint8_t*, int) { ran.push_back({ST_PELLAM, head}); });
+    const KsFrameKind kind = [](const KsHeldFrame& f) { return "head " + std::to_string(f.headCode); };
+    EXPECT_EQ(KsRunSpool(engine, path, kind), 0);
+    const std::vector<std::pair<int, uint8_t>> wanted = {{ST_KESTRIN, 0x07}, {ST_KESTRIN, 0x09}};
+    EXPECT_EQ(ran, wanted);
+    for (int record : {2, 3, 4, 5, 6})
+        EXPECT_EQ(log.Count(path + ": record " + std::to_string(record) + " ("), 1) << record;
+    EXPECT_EQ(log.Count("refused: not a save that a stop writes"), 5);
+    EXPECT_EQ(log.Count("[Spool] 2 save(s) the last stop left in " + path), 1);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // A file of nothing but such records runs nothing and goes.
+    ASSERT_TRUE(KsWriteSpool(path, {answered}, error)) << error;
+    ran.clear();
+    EXPECT_EQ(KsRunSpool(engine, path, kind), 0);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    engine.ShutdownQueues();
 }
