@@ -415,7 +415,13 @@ void CExKestrinProtocol::DGGuildScoreUpdate(int, const uint8_t* frame, int)
         return;
     }
     gLog.LogAdd("[Guild Score Update Request] Score updated.");
-    SendToWorldServers(-1, frame, sizeof req, "CExKestrinProtocol::DGGuildScoreUpdate");
+    // What was read, in a frame of its own size: a longer frame's size field would put every receiver out of step.
+    GuildScore relay{};
+    relay.h.set(kScore, sizeof relay);
+    std::memcpy(relay.guildName, req.guildName, sizeof relay.guildName);
+    relay.score = req.score;
+    SendToWorldServers(-1, reinterpret_cast<const uint8_t*>(&relay), sizeof relay,
+                       "CExKestrinProtocol::DGGuildScoreUpdate");
 }
 
 void CExKestrinProtocol::GDGuildNoticeSave(int, const uint8_t* frame, int size)

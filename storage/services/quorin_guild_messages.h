@@ -160,7 +160,7 @@ struct GuildMemberListEntry // 14
 };
 static_assert(sizeof(GuildMemberListEntry) == 14);
 
-struct GuildScore // C1, 16: relayed as it came
+struct GuildScore // C1, 16: relayed with its own size
 {
     PBMSG_HEAD h;
     char guildName[9];

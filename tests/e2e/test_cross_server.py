@@ -4,8 +4,9 @@ on the other. Kestrin and two Valdors on free loopback ports; Aldric (test1) pla
 (test2) on server 1, both members of one guild stored in the database. And a character moved to the other
 server stays its one copy: the move's join sent again from another connection frees nothing for a second
 log-in; the old connection of a moved character takes nothing but its leave: a purchase from the shop it viewed
-before the gate, a trade, a party, a guild or a duel request, each refused with nothing paid or asked. Needs the
-PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+before the gate, a trade, a party, a guild or a duel request, each refused with nothing paid or asked. A guild score
+update longer than its message, from a third world server, reaches the others as the message alone: no link goes
+down and the next guild line arrives. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import time
 
 import pytest
@@ -74,6 +75,54 @@ def test_whisper_and_guild_chat_cross_to_the_other_server(worlds):
         failure = speaker.expect("whisper_failure", timeout=10.0)
         assert failure["frame"] == bytes([0xC1, 0x04, 0x0C, 0x00])
     finally:
+        speaker.close()
+        listener.close()
+
+
+def link_ports(work):
+    """The storage and extended storage ports of a Valdor's working folder."""
+    keys = {}
+    for line in (work / "Valdor.ini").read_text().splitlines():
+        if "=" in line:
+            key, value = line.split("=", 1)
+            keys[key.strip()] = value.strip()
+    return int(keys["KestrinPort"]), int(keys["QuorinPort"])
+
+
+def test_a_malformed_guild_score_update_cuts_no_link_and_the_next_guild_line_arrives(worlds):
+    first, second = worlds
+    speaker = enter_world(first, *SPEAKER, 0)[0]
+    listener = enter_world(second, *LISTENER, 0)[0]
+    storage, extended = link_ports(first["work"])
+    peers = []
+    try:
+        assert first["valdor"].wait_for(f"GuildName: {GUILD}"), first["valdor"].output()
+        assert second["valdor"].wait_for(f"GuildName: {GUILD}"), second["valdor"].output()
+        time.sleep(2.5)
+        # A third world server (a test peer) sends a score update 24 bytes longer than the message: what the others
+        # get is the 16-byte message with its own size.
+        peers.append(ks.KestrinPeer("127.0.0.1", storage))
+        assert peers[0].register(55905, "Valdor-5", 5)[:4] == b"\xc1\x08\x00\x01"
+        peers.append(ks.KestrinPeer("127.0.0.1", extended))
+        peers[1].send(ks.server_login(55905, "Valdor-5", 5))
+        assert peers[1].expect(0x00) == b"\xc1\x08\x00\x01\x00\x00\x00\x00"
+        peers[1].send(ks.c1(0x37, 40, [(3, ks.text(GUILD, 9)), (12, (777).to_bytes(4, "little")),
+                                       (16, bytes([0xC1, 24, 0x50]) + bytes(21))]))
+        assert peers[1].expect(0x37) == bytes([0xC1, 16, 0x37]) + ks.text(GUILD, 9) + (777).to_bytes(4, "little")
+        for world in worlds:
+            assert world["valdor"].wait_for(f"{GUILD} Guild Score update (777)"), world["valdor"].output()
+
+        # The next guild line crosses to the other server as before, and no world server's link went down.
+        speaker.send(msg.chat("Aldric", "@after the score"))
+        relayed = listener.expect("chat", where=lambda m: m["text"] == "@after the score", timeout=10.0)
+        assert relayed["frame"] == bytes([0xC1, 103, 0x00]) + fixed("Aldric", 10) + fixed("@after the score", 90)
+        time.sleep(1.0)
+        for world in worlds:
+            assert not world["valdor"].has("Fennick Down"), world["valdor"].output()
+        assert first["kestrin"].has("[Guild Score Update Request] Score updated."), first["kestrin"].output()
+    finally:
+        for p in peers:
+            p.close()
         speaker.close()
         listener.close()
 

@@ -215,6 +215,16 @@ TEST_F(Guilds, ScoresAndNoticesAreRelayedOnlyAfterTheDatabaseTookThem)
     EXPECT_EQ(LastTo(0, 0x37), score);
     EXPECT_EQ(LastTo(1, 0x37), score);
     EXPECT_EQ(Sql("SELECT G_Score FROM vyronline.Guild"), "4200");
+    // A longer frame is relayed as what was read, with its own size: the receivers stay in step.
+    Bytes longer = C1Frame(0x37, 40);
+    PutText(longer, 3, "Wolves");
+    PutLe<int32_t>(longer, 12, 4300);
+    std::fill(longer.begin() + 16, longer.end(), 0xC1);
+    peers.Clear();
+    Dispatch(longer);
+    Bytes relayed(longer.begin(), longer.begin() + 16);
+    relayed[1] = 16;
+    EXPECT_EQ(LastTo(1, 0x37), relayed);
     // A guild the registry lacks is no success.
     PutText(score, 3, "Ghost");
     peers.Clear();
