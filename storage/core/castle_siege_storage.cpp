@@ -280,6 +280,7 @@ void CKestrinProtocol::VD_DGAnsGuildMarkRegInfo(int slot, const uint8_t* frame, 
         {
             Wr(out, 4, int32_t{1});
             CopyFrameColumns(q, kGuildMarks, out.data() + 24);
+            gLog.LogAdd("%d regmarks", Rd<int32_t>(out.data(), 24));
         }
         else
             Wr(out, 4, int32_t{2});
@@ -400,7 +401,8 @@ void CKestrinProtocol::VD_DGAnsGuildSetGiveUp(int slot, const uint8_t* frame, in
     if (q.ExecQuery("EXEC YX_CS_ModifyGuildGiveUp %d, '%s', %d", +group, Name8(frame, 12), Rd<int32_t>(frame, 20)) &&
         Fetched(q))
     {
-        Wr(out, 4, q.GetInt("QueryResult"));
+        // The give-up's procedure names its result column so; any other name reads as -1.
+        Wr(out, 4, q.GetInt("QeuryResult"));
         Wr(out, 28, q.GetInt("DEL_MARKS"));
     }
     q.Close();

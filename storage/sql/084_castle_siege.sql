@@ -317,9 +317,11 @@ BEGIN
 END;
 $$;
 
--- A give-up takes the guild out of the registrations and hands back its marks (DEL_MARKS).
-CREATE OR REPLACE FUNCTION vyronline.YX_CS_ModifyGuildGiveUp(p_group integer, p_guild varchar, p_flag integer)
-RETURNS TABLE ("QueryResult" integer, "DEL_MARKS" integer)
+-- A give-up takes the guild out of the registrations and hands back its marks (DEL_MARKS). Its result column is
+-- spelt "QeuryResult", as the storage server reads it; an earlier form named it otherwise.
+DROP FUNCTION IF EXISTS vyronline.YX_CS_ModifyGuildGiveUp(integer, varchar, integer);
+CREATE FUNCTION vyronline.YX_CS_ModifyGuildGiveUp(p_group integer, p_guild varchar, p_flag integer)
+RETURNS TABLE ("QeuryResult" integer, "DEL_MARKS" integer)
 LANGUAGE plpgsql AS $$
 DECLARE
     v_marks integer;

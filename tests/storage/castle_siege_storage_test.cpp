@@ -281,7 +281,51 @@ TEST_F(CastleSiegeStorage, EveryStoredGuildMarkColumnComesBackInBothMarkAnswers)
         EXPECT_EQ(GetText(one, 16, 8), m.guild);
         EXPECT_EQ(GetLe<int32_t>(one, 24), m.marks);
         EXPECT_EQ(Slice(one, 28, 4), (Bytes{m.givenUp, m.seq, 0, 0}));
+        EXPECT_EQ(log.Count("] " + std::to_string(m.marks) + " regmarks"), 1);
     }
+    // A guild without a registration: result 2, no marks and no line.
+    Bytes noneAsk = C1Frame(0x80, 20);
+    noneAsk[3] = 0x0A;
+    PutLe<uint16_t>(noneAsk, 4, kGroup);
+    PutText(noneAsk, 12, "Gamma");
+    const Bytes none = Ask(noneAsk, 0x80);
+    ASSERT_EQ(none.size(), 32u);
+    EXPECT_EQ(GetLe<int32_t>(none, 4), 2);
+    EXPECT_EQ(GetLe<int32_t>(none, 24), 0);
+    EXPECT_EQ(log.Count(" regmarks"), 2);
+}
+
+// The give-up's result comes from its procedure's column "QeuryResult": the project's procedure answers by it, and one
+// that names the column otherwise gives -1, its marks still read.
+TEST_F(CastleSiegeStorage, AGiveUpReadsItsResultFromTheColumnQeuryResult)
+{
+    Sql("DELETE FROM vyronline.VyrCastle_REG_SIEGE WHERE MAP_SVR_GROUP = " + std::to_string(kGroup));
+    Sql("INSERT INTO vyronline.VyrCastle_REG_SIEGE VALUES (" + std::to_string(kGroup) + ", 'Alpha', 12, 0, 1)");
+    auto giveUp = [&] {
+        Bytes f = C1Frame(0x80, 24);
+        f[3] = 0x12;
+        PutLe<uint16_t>(f, 4, kGroup);
+        PutLe<int32_t>(f, 8, 42);
+        PutText(f, 12, "Alpha");
+        PutLe<int32_t>(f, 20, 1);
+        return Ask(f, 0x80);
+    };
+    Bytes a = giveUp();
+    ASSERT_EQ(a.size(), 32u);
+    EXPECT_EQ(GetLe<int32_t>(a, 4), 1);
+    EXPECT_EQ(GetLe<int32_t>(a, 12), 42);
+    EXPECT_EQ(GetText(a, 16, 8), "Alpha");
+    EXPECT_EQ(GetLe<int32_t>(a, 24), 1);
+    EXPECT_EQ(GetLe<int32_t>(a, 28), 12);
+    EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.VyrCastle_REG_SIEGE WHERE REG_SIEGE_GUILD = 'Alpha'"), "0");
+
+    Sql("DROP FUNCTION vyronline.YX_CS_ModifyGuildGiveUp(integer, varchar, integer)");
+    Sql("CREATE FUNCTION vyronline.YX_CS_ModifyGuildGiveUp(p_group integer, p_guild varchar, p_flag integer) "
+        "RETURNS TABLE (\"QueryResult\" integer, \"DEL_MARKS\" integer) LANGUAGE sql AS $$ SELECT 1, 7 $$");
+    a = giveUp();
+    ASSERT_EQ(a.size(), 32u);
+    EXPECT_EQ(GetLe<int32_t>(a, 4), -1);
+    EXPECT_EQ(GetLe<int32_t>(a, 28), 7);
 }
 
 TEST_F(CastleSiegeStorage, EveryStoredSiegeGuildColumnComesBackInTheList)
