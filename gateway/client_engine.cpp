@@ -1,6 +1,7 @@
 #include "gateway/client_engine.h"
 
 #include "common/log.h"
+#include "common/port_holder.h"
 #include "gateway/tavish_settings.h"
 #include "platform/ticks.h"
 
@@ -371,6 +372,8 @@ void TvIocpEngine::ListenerThread()
     acceptor->bind(tcp::endpoint(tcp::v4(), port_), ec);
     if (ec)
     {
+        // The port and its holder first.
+        gLog.LogAddColor(LOG_RED, "%s", BindFailureLine(port_, "Tavish (TCP)", ec.value(), ec.message()).c_str());
         gLog.MsgBox("BIND ERROR - Port in use already");
         setState(-1, ec.message());
         return;

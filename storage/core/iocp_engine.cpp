@@ -18,9 +18,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 namespace asio = boost::asio;
@@ -357,10 +355,10 @@ bool KsIocpEngine::BindListener(int serviceType)
         // the system hands out for them; a listener holding it is another instance, and waiting would not help.
         if (!ec || std::chrono::steady_clock::now() >= giveUp)
             break;
-        const KsPortHolder holder = KsPortHolderOf(l.port);
+        const PortHolder holder = PortHolderOf(l.port);
         if (!KsBindTriesAgain(ec, holder, nobody))
             break;
-        if (holder == KsPortHolder::Nobody)
+        if (holder == PortHolder::Nobody)
         {
             // Freed just now, or being freed: the next bind a moment later takes it.
             ++nobody;
@@ -376,9 +374,10 @@ bool KsIocpEngine::BindListener(int serviceType)
     }
     if (ec)
     {
+        // The port and its holder first, then the warning every operator of the program knows.
+        gLog.LogAddColor(LOG_RED, "[IOCP] %s: Kestrin stops",
+                         BindFailureLine(l.port, ListenerName(serviceType), ec.value(), ec.message()).c_str());
         gLog.LogAddWarning("bind error : eKestrin can't be launched twice");
-        gLog.LogAddColor(LOG_RED, "[IOCP] Port %d of %s cannot be bound (%s): Kestrin stops", l.port,
-                         ListenerName(serviceType), ec.message().c_str());
         if (fatal_)
             fatal_();
         return false;
@@ -396,46 +395,20 @@ bool KsIocpEngine::BindListener(int serviceType)
     return true;
 }
 
-bool KsBindTriesAgain(const boost::system::error_code& bindError, KsPortHolder holder, int nobodyBefore)
+bool KsBindTriesAgain(const boost::system::error_code& bindError, PortHolder holder, int nobodyBefore)
 {
     if (bindError != asio::error::address_in_use)
         return false;
     switch (holder)
     {
-    case KsPortHolder::Connections:
+    case PortHolder::Connections:
         return true;
-    case KsPortHolder::Nobody:
+    case PortHolder::Nobody:
         return nobodyBefore < kBindNobodyLooks - 1;
-    case KsPortHolder::Listener:
+    case PortHolder::Listener:
         return false;
     }
     return false;
-}
-
-KsPortHolder KsPortHolderOf(uint16_t port)
-{
-    KsPortHolder holder = KsPortHolder::Nobody;
-    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"})
-    {
-        std::ifstream in(table);
-        std::string line;
-        std::getline(in, line); // the heading
-        while (std::getline(in, line))
-        {
-            // "sl local_address rem_address st ...": the local address ends in ":PORT" in hex, st 0A is a listener.
-            std::istringstream fields(line);
-            std::string number, local, remote, state;
-            if (!(fields >> number >> local >> remote >> state))
-                continue;
-            const size_t colon = local.rfind(':');
-            if (colon == std::string::npos || std::strtoul(local.c_str() + colon + 1, nullptr, 16) != port)
-                continue;
-            if (state == "0A")
-                return KsPortHolder::Listener;
-            holder = KsPortHolder::Connections;
-        }
-    }
-    return holder;
 }
 
 void KsIocpEngine::WorkerThread(Listener& l)

@@ -8,6 +8,7 @@
 // connection it came from, and what its handler sends to or changes in its slot reaches that
 // connection only: once it is gone, the next connection of the slot never sees it. A peer that ends
 // its stream (a world server that stops) gets the end of ours only once its queued frames have run.
+#include "common/port_holder.h"
 #include "platform/critical_section.h"
 #include "storage/core/allowed_ip_list.h"
 #include "storage/core/recv_queue.h"
@@ -132,19 +133,11 @@ constexpr int kBindRetryPauseMs = 100;
 // it frees its port.
 constexpr int kBindNobodyLooks = 5;
 constexpr int kBindNobodyPauseMs = 20;
-// Who holds a TCP port, from /proc/net/tcp and tcp6: a listener wins over connections.
-enum class KsPortHolder
-{
-    Nobody,
-    Connections,
-    Listener,
-};
-KsPortHolder KsPortHolderOf(uint16_t port);
 // Whether a bind that failed with that error is tried again, given the port's holder looked up after it and how
 // many looks in a row before it found nobody. A port that nobody holds was freed between the bind and the look, or
 // is being freed by a connection that closes; nobody on every one of kBindNobodyLooks looks is a socket bound
 // without listening or connecting, which the tables do not list.
-bool KsBindTriesAgain(const boost::system::error_code& bindError, KsPortHolder holder, int nobodyBefore);
+bool KsBindTriesAgain(const boost::system::error_code& bindError, PortHolder holder, int nobodyBefore);
 
 // The queue a frame of a service type goes to (KS_QUEUE_*), -1 for none.
 int KsQueueForFrame(int serviceType, uint8_t headCode);

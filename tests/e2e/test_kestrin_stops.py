@@ -77,8 +77,11 @@ def test_a_port_that_cannot_be_bound_stops_kestrin_with_a_failure_code(tmp_path,
         k = programs("Kestrin", work)
         code = k.wait(timeout=30)
     assert code == 2, k.output()
-    assert k.has("bind error : eKestrin can't be launched twice"), k.output()
-    assert k.has(f"[IOCP] Port {ports[taken]} of {names[taken]} cannot be bound"), k.output()
+    # The first line names the port and its holder, then comes the warning.
+    text = k.text()
+    held = f"[IOCP] Port {ports[taken]} of {names[taken]} is held by another program that listens on it ("
+    assert held in text and "bind error : eKestrin can't be launched twice" in text, k.output()
+    assert text.index(held) < text.index("bind error : eKestrin can't be launched twice"), k.output()
 
 
 @needs_postgres

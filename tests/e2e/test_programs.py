@@ -92,11 +92,12 @@ def test_a_headless_program_reads_its_console_with_commands(name, tmp_path, prog
     assert "\x1b[" not in program.text()  # headless: no colour
 
 
-@pytest.mark.parametrize("taken, line", [
-    ("TCP_PORT", "BIND ERROR - Port in use already"),
-    ("UDP_PORT", "UDP BIND ERROR - Port {port} in use already"),
+@pytest.mark.parametrize("taken, first, line", [
+    ("TCP_PORT", "Port {port} of Tavish (TCP) is held by another program that listens on it (",
+     "BIND ERROR - Port in use already"),
+    ("UDP_PORT", "UDP BIND ERROR - Port {port} in use already", "UDP BIND ERROR - Port {port} in use already"),
 ])
-def test_tavish_stops_with_a_non_zero_exit_when_a_port_is_taken(taken, line, tmp_path, programs):
+def test_tavish_stops_with_a_non_zero_exit_when_a_port_is_taken(taken, first, line, tmp_path, programs):
     ports = dict(zip(("TCP_PORT", "UDP_PORT"), free_ports(2)))
     set_ini(tmp_path / "Tavish.ini", {"Config": ports})
     kind = socket.SOCK_STREAM if taken == "TCP_PORT" else socket.SOCK_DGRAM
@@ -109,6 +110,8 @@ def test_tavish_stops_with_a_non_zero_exit_when_a_port_is_taken(taken, line, tmp
     out = program.text()
     assert code != 0, out
     assert line.format(port=ports[taken]) in out
+    # The first line of the failure names the port.
+    assert out.index(first.format(port=ports[taken])) <= out.index(line.format(port=ports[taken])), out
     protocol = "TCP" if taken == "TCP_PORT" else "UDP"
     assert f"Tavish stops: {protocol} port {ports[taken]} cannot be" in out
     assert "Address already in use" in out

@@ -151,5 +151,10 @@ def test_a_taken_client_port_ends_valdor_with_a_failure(layout, programs):
         code = v.wait(timeout=90)
         assert code not in (0, None), v.output()
         assert v.has("Bind error - server cannot be launched twice"), v.output()
+        # The port and its holder come first.
+        text = v.text()
+        held = f"Port {layout['valdor']} of Valdor is held by another program that listens on it ("
+        assert held in text and text.index(held) < text.index("Bind error - server cannot be launched twice"), \
+            v.output()
         assert v.has(f"Valdor cannot listen on PORT [ {layout['valdor']} ]: the program stops"), v.output()
         assert not v.has("Server version:"), "the start-up went on as if the port were open"

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <future>
@@ -19,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <string>
 #include <vector>
 
 namespace
@@ -193,7 +195,7 @@ TEST(KsQueueRouting, StorageHeadsGoToTheirFamilysQueue)
 
 TEST(KsListenerBind, AFailedBindIsTriedAgainWhileOnlyConnectionsHeldThePortOrItWasFreedJustNow)
 {
-    using H = KsPortHolder;
+    using H = PortHolder;
     const boost::system::error_code inUse = boost::asio::error::address_in_use;
     const boost::system::error_code denied = boost::asio::error::access_denied;
     struct Case
@@ -229,7 +231,7 @@ TEST(KsListenerBind, APortHeldByASocketTheTablesDoNotListIsGivenUpWithoutTheWait
     socklen_t length = sizeof a;
     ::getsockname(holder, reinterpret_cast<sockaddr*>(&a), &length);
     const uint16_t port = ntohs(a.sin_port);
-    EXPECT_EQ(KsPortHolderOf(port), KsPortHolder::Nobody);
+    EXPECT_EQ(PortHolderOf(port), PortHolder::Nobody);
 
     LogCapture log;
     KsIocpEngine engine;
@@ -521,7 +523,19 @@ TEST_F(EngineFixture, ASecondServerOnTheSamePortGivesUp)
     ASSERT_EQ(second.StartListener(port, ST_KESTRIN), 1);
     EXPECT_FALSE(second.WaitListening(ST_KESTRIN));
     EXPECT_TRUE(fatal.load());
-    EXPECT_TRUE(log.Has("bind error : eKestrin can't be launched twice"));
+    // The port and its holder come first, then the warning.
+    const std::vector<std::string> lines = log.Lines();
+    const auto held = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find("[IOCP] Port " + std::to_string(port) + " of ST_KESTRIN is held by another program that listens "
+                      "on it (") != std::string::npos;
+    });
+    const auto warning = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("bind error : eKestrin can't be launched twice") != std::string::npos;
+    });
+    EXPECT_NE(held, lines.end());
+    EXPECT_NE(warning, lines.end());
+    EXPECT_LT(held, warning);
+    EXPECT_TRUE(log.Has("): Kestrin stops"));
     second.StopServerEngine();
     second.ShutdownQueues();
 }

@@ -3,6 +3,7 @@
 #include "world/base/client_engine.h"
 
 #include "common/log.h"
+#include "common/port_holder.h"
 #include "world/base/client_engine_framing.h"
 #include "world/base/client_write_figures.h"
 #include "world/base/common_server_cfg.h"
@@ -1034,7 +1035,9 @@ void ListenerThread(Engine* e)
     acceptor->bind(tcp::endpoint(tcp::v4(), e->port), ec);
     if (ec)
     {
-        // The start-up that asked for the port ends the program (StartClientListener).
+        // The start-up that asked for the port ends the program (StartClientListener). The port and its holder
+        // first.
+        gLog.LogAddColor(LOG_RED, "%s", BindFailureLine(e->port, "Valdor", ec.value(), ec.message()).c_str());
         gLog.MsgBox("Bind error - server cannot be launched twice. Please terminate game server and restart.");
         StopWorkers(e);
         SignalReady(e, false);

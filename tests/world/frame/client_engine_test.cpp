@@ -12,11 +12,13 @@
 #include "world/base/stream_packet_engine.h"
 #include "world/data/user_data.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -1458,7 +1460,18 @@ TEST_F(ClientEngineTest, ASecondServerOnTheSamePortCannotBind)
     LogCapture log;
     EXPECT_FALSE(IocpServerStart(taken)) << "the start-up must learn that the port is not open";
     EXPECT_EQ(IocpServerPort(), 0);
-    EXPECT_TRUE(log.Contains("Bind error - server cannot be launched twice"));
+    // The port and its holder come first, then the message box.
+    const std::vector<std::string> lines = log.Lines();
+    auto line = [&](const std::string& part) {
+        return std::find_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    const auto held = line("Port " + std::to_string(taken) + " of Valdor is held by another program that listens on "
+                           "it (");
+    const auto box = line("Bind error - server cannot be launched twice");
+    EXPECT_NE(held, lines.end());
+    EXPECT_NE(box, lines.end());
+    EXPECT_LT(held, box);
     ::close(holder);
 }
 
