@@ -1,5 +1,6 @@
 // The first line of a bind failure: the port, and who holds it as the system's tables show.
 #include "common/port_holder.h"
+#include "support/bound_socket.h"
 
 #include <gtest/gtest.h>
 
@@ -10,29 +11,11 @@
 #include <cerrno>
 #include <string>
 
-namespace
-{
-// A TCP socket on a loopback port of the system's choice; listening or only bound.
-int Bound(bool listening, uint16_t& port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0 || (listening && ::listen(fd, 1) != 0))
-        return -1;
-    port = ntohs(a.sin_port);
-    return fd;
-}
-}
-
 TEST(PortHolder, TheLineNamesThePortAndItsHolder)
 {
     uint16_t listened = 0, bound = 0;
-    const int listener = Bound(true, listened);
-    const int quiet = Bound(false, bound);
+    const int listener = BoundSocket(SOCK_STREAM, listened);
+    const int quiet = BoundSocket(SOCK_STREAM, bound, false);
     ASSERT_GE(listener, 0);
     ASSERT_GE(quiet, 0);
     // A connection to the listener holds a port of its own.

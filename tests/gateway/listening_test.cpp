@@ -2,6 +2,7 @@
 // and the client port's accept queue holds a burst of clients while the engine is busy.
 #include "gateway/client_engine.h"
 #include "gateway/status_intake.h"
+#include "support/bound_socket.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +16,6 @@
 
 namespace
 {
-// A socket of the kind bound to a port of the system's choice on the loopback address; -1 on failure.
-int BoundSocket(int kind, uint16_t& port)
-{
-    const int fd = ::socket(AF_INET, kind | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    socklen_t size = sizeof a;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0 || (kind == SOCK_STREAM && ::listen(fd, 1) != 0))
-    {
-        if (fd >= 0)
-            ::close(fd);
-        return -1;
-    }
-    port = ntohs(a.sin_port);
-    return fd;
-}
-
 // Starts a connect without waiting for it; -1 when the socket cannot be made.
 int StartConnect(uint16_t port)
 {
