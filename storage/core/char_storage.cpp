@@ -598,8 +598,24 @@ bool CKestrinProtocol::StoreCharacter(CQuery& q, const GDCharSave& r, ItemSerial
 void CKestrinProtocol::SetCharacterInfo(int, const uint8_t* frame, int)
 {
     const auto& r = *FrameAs<GDCharSave>(frame, sizeof(GDCharSave));
+    SaveCharacter(r, KsIocpEngine::TakePreparedAs<BuiltSave>());
+}
+
+void CKestrinProtocol::SetCharacterMoveInfo(int slot, const uint8_t* frame, int)
+{
+    const auto& r = *FrameAs<GDCharMoveSave>(frame, sizeof(GDCharMoveSave));
+    DGCharMoveSaveResult answer{};
+    answer.h.set(kCharMoveSave, sizeof answer);
+    answer.stored = SaveCharacter(r.save, nullptr) ? 1 : 0;
+    answer.index = r.index;
+    answer.ticket = r.ticket;
+    std::memcpy(answer.name, r.save.name, sizeof answer.name);
+    peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CKestrinProtocol::SetCharacterMoveInfo");
+}
+
+bool CKestrinProtocol::SaveCharacter(const GDCharSave& r, std::unique_ptr<BuiltSave> ahead)
+{
     CQuery& q = Query(KS_CONN_CHARACTER);
-    const std::unique_ptr<BuiltSave> ahead = KsIocpEngine::TakePreparedAs<BuiltSave>();
     std::array<uint8_t, kInventorySize> inventory;
     std::optional<std::string> owner;
     ItemSerialHolders::Claim claim;
@@ -623,6 +639,7 @@ void CKestrinProtocol::SetCharacterInfo(int, const uint8_t* frame, int)
     if (committed)
         serialHolders_.Stored(claim);
     LogRefusedSave(r, owner);
+    return committed;
 }
 
 void CKestrinProtocol::SetCharacterPairInfo(int, const uint8_t* frame, int)

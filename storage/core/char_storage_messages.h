@@ -1,7 +1,7 @@
 #pragma once
 // The character family of the storage service (KsCharacterMsg): list, creation, deletion, load
-// with its option-data answer, save, the joint save of two characters, inventory save and the
-// delete-temporary-user order. Offsets
+// with its option-data answer, save, the joint save of two characters, the answered save of a move
+// to another world server, inventory save and the delete-temporary-user order. Offsets
 // count from the frame's first byte; integers are little-endian; names are 10-byte fields that
 // hold 10 characters without a terminator.
 #include "common/packet_frame.h"
@@ -17,6 +17,7 @@ constexpr uint8_t kCharDelete = 0x05;
 constexpr uint8_t kCharLoad = 0x06;
 constexpr uint8_t kCharSave = 0x07;
 constexpr uint8_t kCharSavePair = 0x0A;
+constexpr uint8_t kCharMoveSave = 0x0C;
 constexpr uint8_t kInventorySave = 0x11;
 constexpr uint8_t kOptionData = 0x60;
 constexpr uint8_t kDeleteTempUser = 0xCE;
@@ -341,6 +342,29 @@ struct GDCharSavePair // C2, 16724
     GDCharSave second;
 };
 static_assert(sizeof(GDCharSavePair) == 16724);
+
+// The save of a character that moves to another world server: answered once it ran (C1 0C), so that the client
+// is sent on only when the next server will load what was saved. The slot and the move's number come back.
+struct GDCharMoveSave // C2, 8372
+{
+    PWMSG_HEAD h;
+    uint16_t index;
+    uint8_t pad[2];
+    uint32_t ticket;
+    GDCharSave save;
+};
+static_assert(sizeof(GDCharMoveSave) == 8372);
+
+struct DGCharMoveSaveResult // C1, 22
+{
+    PBMSG_HEAD h;
+    uint8_t stored; // 1: the character was written
+    uint16_t index;
+    uint8_t pad[2];
+    uint32_t ticket;
+    char name[10];
+};
+static_assert(sizeof(DGCharMoveSaveResult) == 22);
 
 struct GDInventorySave // C2, 7599
 {

@@ -149,6 +149,7 @@ int KsQueueForFrame(int serviceType, uint8_t headCode)
     case 0x08:
     case 0x09:
     case 0x12:
+    case 0xEA: // the change of an account's warehouse: after the warehouse's saves that came before it
         return KS_QUEUE_STORAGE_1 + 1;
     case 0x52:
     case 0x53:
@@ -160,11 +161,13 @@ int KsQueueForFrame(int serviceType, uint8_t headCode)
     case 0x06:
     case 0x07:
     case 0x0A: // the joint save of two characters: on the thread and connection of the character saves
+    case 0x0C: // the answered save of a move, likewise
     case 0x11:
     case 0x60:
     case 0xAE:
     case 0xC4:
     case 0xDA:
+    case 0xF3: // the battlefield's copy of a character: after the character's saves that came before it
     case 0xFA:
     case 0xFB:
         return KS_QUEUE_STORAGE_1 + 3;

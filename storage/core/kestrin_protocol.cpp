@@ -135,6 +135,8 @@ const P::Row kRows[] = {
      &P::SetWarehouseList},
     {0x0A, S::None, 0, 0, "CKestrinProtocol::SetCharacterPairInfo", sizeof(KsCharacterMsg::GDCharSavePair), false,
      &P::SetCharacterPairInfo},
+    {0x0C, S::None, 0, 0, "CKestrinProtocol::SetCharacterMoveInfo", sizeof(KsCharacterMsg::GDCharMoveSave), false,
+     &P::SetCharacterMoveInfo},
     {0x0F, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDCommandGiftRecv", sizeof(KsGiftMsg::GDCommandCount), false,
      &P::GDCommandGiftRecv},
     {0x0F, S::Byte3, 0x02, 0x02, "CKestrinProtocol::GDCommandEvoRecv", sizeof(KsGiftMsg::GDCommandCount), false,
@@ -513,10 +515,10 @@ const P::Row kRows[] = {
 static_assert(std::size(kRows) <= 512);
 
 // The handlers that store what the frame carries without answering (the crywolf save answers,
-// but what it stores is the world's state).
+// but what it stores is the world's state; the answer of a move's save reaches only the connection that asked).
 const P::Handler kStoreHandlers[] = {
     &P::SetCharacterInfo,   &P::SetCharacterPairInfo,  &P::SetInventoryInfo,          &P::SetWarehouseList,
-    &P::SetWarehouseMoney,
+    &P::SetWarehouseMoney,  &P::SetCharacterMoveInfo,
     &P::RunAutoQuery,       &P::GDHelperDataSave,      &P::GDSNSDataSave,             &P::SaveOptionData,
     &P::SavePetItemInfo,    &P::DGAnsCrywolfInfoSave,  &P::InlineStep,                &P::GDReqPexiPeriodInfoUpdate,
     &P::EventInventorySave, &P::ArcaBattleJoinReset,   &P::GDReqSavePlayTimeEventInfo, &P::ExtClassRecv,

@@ -138,6 +138,7 @@ public:
     void JGGetCharacterInfo(int slot, const uint8_t* frame, int size);
     void SetCharacterInfo(int slot, const uint8_t* frame, int size);
     void SetCharacterPairInfo(int slot, const uint8_t* frame, int size);
+    void SetCharacterMoveInfo(int slot, const uint8_t* frame, int size);
     void SetInventoryInfo(int slot, const uint8_t* frame, int size);
     void GDDeleteTempUserInfo(int slot, const uint8_t* frame, int size);
 
@@ -421,6 +422,8 @@ private:
     // the inventory as it came.
     bool StoreCharacter(CQuery& q, const KsCharacterMsg::GDCharSave& r, ItemSerialHolders::Claim& claim,
                         std::optional<std::string>& refusedOwner, BuiltSave* ahead);
+    // A character save as a whole (the serials it holds, the refusal line); true when it was written.
+    bool SaveCharacter(const KsCharacterMsg::GDCharSave& r, std::unique_ptr<BuiltSave> ahead);
     // The save's one UPDATE with that inventory, as ExecBuilt runs it.
     SqlStatement SaveStatement(const KsCharacterMsg::GDCharSave& r, const uint8_t* inventory, bool battlefield) const;
     bool BattleCore() const;

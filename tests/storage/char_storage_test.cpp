@@ -358,6 +358,42 @@ TEST_F(CharStorage, ASaveForACharacterOfAnotherAccountIsRefused)
     EXPECT_EQ(log.Count("save refused"), 1);
 }
 
+TEST_F(CharStorage, AMovesSaveIsAnsweredWithWhetherItWasStored)
+{
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        uint8_t stored;
+    };
+    const Case cases[] = {
+        {"the account's character", "Aldric", 1},
+        {"another account's character", "Corvin", 0},
+        {"a character that does not exist", "Nobody", 0},
+    };
+    const Bytes save = SaveFrame("test1", "Aldric");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // C2 20B4 0C: the slot, the move's ticket, then the character save.
+        Bytes f = C2Frame(0x0C, 8372);
+        PutLe<uint16_t>(f, 4, 0x0123);
+        PutLe<uint32_t>(f, 8, 0xA1B2C3D4u);
+        Bytes own = SaveFrame("test1", c.name);
+        std::memcpy(f.data() + 12, own.data(), own.size());
+        Bytes expected = {0xC1, 22, 0x0C, c.stored, 0x23, 0x01, 0, 0, 0xD4, 0xC3, 0xB2, 0xA1};
+        expected.resize(22, 0);
+        PutText(expected, 12, c.name);
+        EXPECT_EQ(Ask(f, 0x0C), expected);
+    }
+    // What the answer said was stored is what the next load finds.
+    const Bytes a = Load("test1", "Aldric");
+    ASSERT_EQ(a.size(), 8384u);
+    for (const Carried& f : kCarried)
+        EXPECT_EQ(Slice(a, f.loadAt, f.width), Slice(save, f.saveAt, f.width)) << f.field;
+    EXPECT_EQ(Sql("SELECT cLevel || ',' || Money FROM vyronline.Character WHERE Name = 'Corvin'"), "1,0");
+}
+
 TEST_F(CharStorage, ASaveCommitsAllOrNothing)
 {
     // The name record fails: the character row and its blobs stay as they were.

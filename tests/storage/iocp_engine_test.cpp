@@ -193,6 +193,33 @@ TEST(KsQueueRouting, StorageHeadsGoToTheirFamilysQueue)
         EXPECT_EQ(KsQueueForFrame(c.type, c.head), c.queue) << c.type << " " << int{c.head};
 }
 
+// A load or a list must not run before a save of what it reads that came before it: the heads that write a record
+// and those that read it are handled by one queue thread, in their order of arrival.
+TEST(KsQueueForFrame, TheWritesOfARecordAndItsReadsShareOneQueue)
+{
+    struct Family
+    {
+        const char* record;
+        std::vector<uint8_t> heads;
+    };
+    const Family families[] = {
+        {"a character: list, creation, deletion, load with its options, saves (alone, joint, for a move, of the "
+         "inventory), expansions, block codes, the battlefield's copy",
+         {0x01, 0x04, 0x05, 0x06, 0x07, 0x0A, 0x0C, 0x11, 0x60, 0xDA, 0xFA, 0xF3}},
+        {"a warehouse: load, save, money, the change of warehouse", {0x08, 0x09, 0x12, 0xEA}},
+        {"pet items", {0x56, 0x57}},
+        {"quest kill counters", {0x13, 0x14}},
+        {"episode quests", {0xF6, 0xF7}},
+        {"pentagram jewels", {0xE0, 0xE1, 0xE2, 0xE3}},
+        {"the event inventory", {0xE6, 0xE7}},
+        {"the companion inventory", {0xF1, 0xF2}},
+    };
+    for (const Family& f : families)
+        for (uint8_t head : f.heads)
+            EXPECT_EQ(KsQueueForFrame(ST_KESTRIN, head), KsQueueForFrame(ST_KESTRIN, f.heads[0]))
+                << f.record << ": head " << int{head};
+}
+
 TEST(KsListenerBind, AFailedBindIsTriedAgainWhileOnlyConnectionsHeldThePortOrItWasFreedJustNow)
 {
     using H = PortHolder;
