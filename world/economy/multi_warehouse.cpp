@@ -5,7 +5,7 @@
 #include "world/wire/client/notice.h"
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
-#include "world/wire/service_link_sockets.h"
+#include "world/wire/links/storage_save_queue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,7 +43,8 @@ void GDReqSwitchMultiWarehouse(int index, const char* account, int number)
         std::memcpy(m.Account, account, std::min(sizeof(m.Account) - 1, std::strlen(account)));
     m.Number = static_cast<uint8_t>(number);
     gLog.LogAddColor(0x8000, "Requested to Change Multi-Warehouse : %s", m.Account);
-    wsKestrinLink.SendPacket(&m, sizeof(m));
+    // The change stores the warehouse as the storage service holds it: its waiting save goes first.
+    KestrinRequestSend(&m, sizeof(m), index);
 }
 
 void DGAnsSwitchMultiWarehouse(const uint8_t* frame, int size)

@@ -1,6 +1,10 @@
 // Saves while the storage link is down wait, in order and bounded, and reach the storage service once it
-// accepted the link's log-in again; a newer save of the same owner replaces the waiting one.
+// accepted the link's log-in again; a newer save of the same owner replaces the waiting one. Saves also wait while
+// the link's send queue is over half full, and a request that reads what they store goes behind them.
 #include "link_fixture.h"
+
+#include "world/base/client_engine.h"
+#include "world/wire/links/kestrin_requests.h"
 
 using namespace links_test;
 
@@ -21,7 +25,94 @@ bool Send(const Bytes& frame, const char* owner)
 {
     return KestrinSaveSend(frame.data(), static_cast<int>(frame.size()), owner);
 }
+
+bool IsLoadOf(const Bytes& frame, int index)
+{
+    return frame.size() == 28 && frame[0] == 0xC1 && frame[2] == 0x06 && (frame[26] | frame[27] << 8) == index;
+}
+
+class StorageOrderTest : public LinksFixture
+{
+protected:
+    void SetUp() override
+    {
+        LinksFixture::SetUp();
+        ConnectStorage();
+        ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
+        ASSERT_TRUE(WaitFor([] { return KestrinLinkReady(); }));
+        OnLoop([] {
+            for (int index : {kFirstUser, kFirstUser + 1})
+                ASSERT_EQ(gObjAdd(40 + index, "10.0.0.9", index), index);
+        });
+    }
+    // The storage service reads nothing meanwhile: saves of other characters fill the link's send queue until
+    // the next one waits for room in it.
+    void FillTheLink()
+    {
+        const Bytes filler = Save(0x07, 1, 8000);
+        OnLoop([&] {
+            for (size_t n = 0; KestrinSaveQueueFrames() == 0 && n < kSaveQueueMaxFrames; ++n)
+                ASSERT_TRUE(Send(filler, ("filler" + std::to_string(n)).c_str()));
+        });
+        ASSERT_EQ(KestrinSaveQueueFrames(), 1u);
+    }
+};
 } // namespace
+
+TEST_F(StorageOrderTest, ALoadAskedRightAfterTheSaveThatWaitsForRoomOnTheLinkGoesBehindIt)
+{
+    FillTheLink();
+    EXPECT_TRUE(Logged("[KestrinSaveQueue] the storage link's send queue is over half full: saves wait for room in it"));
+    EXPECT_FALSE(Logged("[KestrinSaveQueue] the storage link is not ready"));
+    const Bytes logout = Save(0x07, 2, 8000);
+    const Bytes marker = Save(0x07, 3, 8000);
+    OnLoop([&] {
+        EXPECT_TRUE(Send(logout, "Alpha")); // Alpha's log-out
+        GDReqCharacterInfo(kFirstUser, "alpha", "Alpha"); // and his log-in at once
+        // A load asked by a connection that has gone by its turn is not sent: its answer would reach no one.
+        GDReqCharacterInfo(kFirstUser + 1, "beta", "Beta");
+        ++gObj[kFirstUser + 1].ConnectionContext->Generation;
+        EXPECT_TRUE(Send(marker, "Omega"));
+    });
+    EXPECT_EQ(KestrinSaveQueueFrames(), 5u);
+
+    // The service reads again: Alpha's save comes before his load, and nothing else between the save and the marker.
+    std::vector<Bytes> after;
+    bool seenLogout = false;
+    for (;;)
+    {
+        const auto frame = kestrin_.ReadFrame();
+        ASSERT_TRUE(frame.has_value()) << "the marker never came";
+        ASSERT_FALSE(!seenLogout && IsLoadOf(*frame, kFirstUser)) << "the load overtook the save it reads";
+        if (*frame == marker)
+            break;
+        if (seenLogout)
+            after.push_back(*frame);
+        seenLogout = seenLogout || *frame == logout;
+    }
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_TRUE(IsLoadOf(after[0], kFirstUser));
+    EXPECT_TRUE(WaitLogged("[KestrinSaveQueue] request 0x06 of slot 4 dropped: the connection that asked has closed"));
+}
+
+TEST_F(StorageOrderTest, RequestsWaitingWhenTheLinkClosesGoWithItAndTheSavesStay)
+{
+    FillTheLink();
+    OnLoop([] { GDReqCharacterInfo(kFirstUser, "alpha", "Alpha"); });
+    EXPECT_EQ(KestrinSaveQueueFrames(), 2u);
+    kestrin_.Drop();
+    ASSERT_TRUE(WaitFor([] { return !KestrinLinkReady(); }));
+    size_t left = 0;
+    OnLoop([&] { left = KestrinSaveQueueFrames(); });
+    EXPECT_EQ(left, 1u) << "the waiting save stays for the next connection";
+    // With the link down a request is lost at once, as every request on a closed link.
+    OnLoop([] {
+        const uint8_t load[28] = {0xC1, 28, 0x06};
+        EXPECT_FALSE(KestrinRequestSend(load, sizeof(load), kFirstUser));
+    });
+    OnLoop([&] { left = KestrinSaveQueueFrames(); });
+    EXPECT_EQ(left, 1u);
+}
 
 TEST_F(LinksFixture, SavesWaitWhileTheStorageLinkIsDownAndGoOutInOrderOnceItLoggedIn)
 {

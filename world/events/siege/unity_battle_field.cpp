@@ -11,6 +11,7 @@
 #include "world/base/settings/ini_settings.h"
 #include "world/wire/links/pet_item_requests.h"
 #include "world/wire/links/pellam_requests.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/objects/player_records.h"
 #include "world/data/object_table.h"
@@ -214,7 +215,8 @@ void GDReqCopyCharcterInfo(int index)
     const uint16_t group = static_cast<uint16_t>(UnityBattleFieldGroup());
     Put(frame, 30, &group, 2);
     frame[32] = static_cast<uint8_t>(g_UnityBattleField.IsCharacterPromotion);
-    SendToStorage(frame, sizeof frame);
+    // The copy is of the stored character: its waiting saves go first.
+    KestrinRequestSend(frame, sizeof frame, index);
     gLog.LogAdd("[UBF][GDReqCopyCharcterInfo][%s][%s] Move(Copy On) the Character Into UnityBattleField ", o.AccountID,
                 o.Name);
     GDReqCopyPetItemInfo(index);

@@ -12,6 +12,7 @@
 #include "world/wire/client/notice.h"
 #include "world/base/settings/connect_member.h"
 #include "world/wire/links/kestrin_requests.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/wire/links/ticketed_requests.h"
 #include "world/objects/char_alias_list.h"
@@ -439,7 +440,7 @@ void CGPCharacterCreate(const uint8_t* packet, int length, int index)
     }
     gLog.LogAdd("Character Created : %s,%s", obj.AccountID, name);
     const CL::StorageCreateRequest request = BuildCharacterCreateRequest(index, obj.AccountID, name, classByte);
-    wsKestrinLink.SendPacket(&request, sizeof(request));
+    KestrinRequestSend(&request, sizeof(request), index);
 }
 
 void CGPCharDel(const uint8_t* packet, int length, int index)
@@ -509,7 +510,7 @@ void CGPCharDel(const uint8_t* packet, int length, int index)
     g_UnityBattleField.GDReqCancelUnityBattleFieldOnDelete(index, name);
     gLog.LogAdd("Character Deleted : %s,%s", obj.AccountID, name);
     const CL::StorageDeleteRequest storage = BuildCharacterDeleteRequest(index, obj.AccountID, name);
-    wsKestrinLink.SendPacket(&storage, sizeof(storage));
+    KestrinRequestSend(&storage, sizeof(storage), index);
     obj.Level = 0;
 }
 

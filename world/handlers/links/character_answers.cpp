@@ -17,6 +17,7 @@
 #include "world/data/user_data.h"
 #include "world/wire/client/status_senders.h"
 #include "world/social/gens_system.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
@@ -125,7 +126,8 @@ void DGCharListRequestSend(int index)
     PutField(request.account, obj.AccountID);
     request.index = static_cast<uint16_t>(index);
     request.battlefield = gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD ? 1 : 0;
-    wsKestrinLink.SendPacket(&request, sizeof(request));
+    // Behind the account's saves that still wait: the list shows what they store.
+    KestrinRequestSend(&request, sizeof(request), index);
 }
 
 void DGAnsCharList(const uint8_t* frame, int size)

@@ -190,6 +190,7 @@ void KestrinLinkClosed()
     wsKestrinLink.CloseSocket();
     gKestrinLoggedIn = false;
     ClearStorageTickets();
+    KestrinSaveQueueLinkClosed();
     gLog.LogAddColor(LOG_RED, "Valdor closed because Kestrin is closed.");
 }
 

@@ -18,7 +18,6 @@
 #include "world/data/user_data.h"
 #include "world/handlers/client/npc_shop.h"
 #include "world/handlers/client/warehouse_requests.h"
-#include "world/wire/service_link_sockets.h"
 
 #include <memory>
 #include <string>
@@ -111,7 +110,8 @@ void GetWarehouseList(int index, const char* account)
     request.h.set(WM::kWarehouseList, sizeof(request));
     PutField(request.account, account);
     request.index = static_cast<uint16_t>(index);
-    wsKestrinLink.SendPacket(&request, sizeof(request));
+    // Behind the warehouse's save that may still wait.
+    KestrinRequestSend(&request, sizeof(request), index);
 }
 
 void DGGetWarehouseList(const uint8_t* frame, int size)

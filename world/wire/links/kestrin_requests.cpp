@@ -32,7 +32,8 @@ void GDReqCharacterInfo(int index, const char* account, const char* name)
     PutField(request.account, account);
     PutField(request.name, name);
     request.index = static_cast<uint16_t>(index);
-    wsKestrinLink.SendPacket(&request, sizeof(request));
+    // Behind the character's saves that still wait: the load is of what they store.
+    KestrinRequestSend(&request, sizeof(request), index);
 }
 
 void GDReqMapSrvGroupServerCount()

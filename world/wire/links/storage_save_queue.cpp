@@ -1,6 +1,7 @@
 #include "world/wire/links/storage_save_queue.h"
 
 #include "common/log.h"
+#include "world/base/client_engine.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <deque>
@@ -14,6 +15,9 @@ struct WaitingSave
     uint8_t head = 0;
     std::string owner;
     std::vector<uint8_t> frame;
+    bool request = false; // a request of a user slot, not a save
+    int index = -1;
+    uint64_t connection = 0; // the slot's connection that asked
 };
 
 std::deque<WaitingSave> gWaiting;
@@ -40,7 +44,7 @@ int HeadOf(const uint8_t* frame, int length)
     return -1;
 }
 
-bool Enqueue(uint8_t head, const uint8_t* frame, int length, const char* owner)
+bool Enqueue(uint8_t head, const uint8_t* frame, int length, const char* owner, int requestIndex = -1)
 {
     const std::string who = owner != nullptr ? owner : "";
     if (!who.empty())
@@ -62,14 +66,32 @@ bool Enqueue(uint8_t head, const uint8_t* frame, int length, const char* owner)
         return false;
     }
     if (gWaiting.empty())
-        gLog.LogAddColor(LOG_ORANGE, "[KestrinSaveQueue] the storage link is not ready: saves wait for it");
-    gWaiting.push_back({head, who, std::vector<uint8_t>(frame, frame + length)});
+        gLog.LogAddColor(LOG_ORANGE, KestrinLinkReady()
+                                         ? "[KestrinSaveQueue] the storage link's send queue is over half full: saves "
+                                           "wait for room in it"
+                                         : "[KestrinSaveQueue] the storage link is not ready: saves wait for it");
+    WaitingSave waiting{head, who, std::vector<uint8_t>(frame, frame + length)};
+    if (requestIndex >= 0)
+    {
+        waiting.request = true;
+        waiting.index = requestIndex;
+        waiting.connection = ClientConnectionGeneration(requestIndex);
+    }
+    gWaiting.push_back(std::move(waiting));
     gWaitingBytes += static_cast<size_t>(length);
     return true;
 }
+
+void TakeFront()
+{
+    gWaitingBytes -= gWaiting.front().frame.size();
+    gWaiting.pop_front();
+}
 } // namespace
 
-bool KestrinSaveSend(const void* data, int length, const char* owner)
+namespace
+{
+bool SendOrKeep(const void* data, int length, const char* owner, int requestIndex)
 {
     const uint8_t* frame = static_cast<const uint8_t*>(data);
     const int head = HeadOf(frame, length);
@@ -80,10 +102,32 @@ bool KestrinSaveSend(const void* data, int length, const char* owner)
     }
     if (gWaiting.empty() && LinkTakes(length) && wsKestrinLink.SendPacket(frame, length))
         return true;
-    if (!Enqueue(static_cast<uint8_t>(head), frame, length, owner))
+    if (!Enqueue(static_cast<uint8_t>(head), frame, length, owner, requestIndex))
         return false;
     KestrinSaveQueueFlush();
     return true;
+}
+} // namespace
+
+bool KestrinSaveSend(const void* data, int length, const char* owner)
+{
+    return SendOrKeep(data, length, owner, -1);
+}
+
+bool KestrinRequestSend(const void* frame, int length, int index)
+{
+    if (!wsKestrinLink.IsUp() || index < 0)
+        return wsKestrinLink.SendPacket(frame, length);
+    return SendOrKeep(frame, length, "", index);
+}
+
+void KestrinSaveQueueLinkClosed()
+{
+    std::erase_if(gWaiting, [](const WaitingSave& waiting) {
+        if (waiting.request)
+            gWaitingBytes -= waiting.frame.size();
+        return waiting.request;
+    });
 }
 
 void KestrinSaveQueueDrop(uint8_t head, const char* owner)
@@ -91,7 +135,7 @@ void KestrinSaveQueueDrop(uint8_t head, const char* owner)
     const std::string who = owner != nullptr ? owner : "";
     for (auto waiting = gWaiting.begin(); waiting != gWaiting.end(); ++waiting)
     {
-        if (!who.empty() && waiting->head == head && waiting->owner == who)
+        if (!who.empty() && !waiting->request && waiting->head == head && waiting->owner == who)
         {
             gWaitingBytes -= waiting->frame.size();
             gWaiting.erase(waiting);
@@ -103,18 +147,28 @@ void KestrinSaveQueueDrop(uint8_t head, const char* owner)
 void KestrinSaveQueueFlush()
 {
     size_t sent = 0;
+    size_t requests = 0;
     while (!gWaiting.empty())
     {
         const WaitingSave& next = gWaiting.front();
+        if (next.request && ClientConnectionGeneration(next.index) != next.connection)
+        {
+            gLog.LogAdd("[KestrinSaveQueue] request 0x%02X of slot %d dropped: the connection that asked has closed",
+                        next.head, next.index);
+            TakeFront();
+            continue;
+        }
         const int length = static_cast<int>(next.frame.size());
         if (!LinkTakes(length) || !wsKestrinLink.SendPacket(next.frame.data(), length))
             break;
-        gWaitingBytes -= next.frame.size();
-        gWaiting.pop_front();
-        ++sent;
+        (next.request ? requests : sent) += 1;
+        TakeFront();
     }
-    if (sent > 0)
+    if (sent > 0 && requests == 0)
         gLog.LogAdd("[KestrinSaveQueue] %zu waiting saves sent, %zu still waiting", sent, gWaiting.size());
+    else if (requests > 0)
+        gLog.LogAdd("[KestrinSaveQueue] %zu waiting saves and %zu requests sent, %zu still waiting", sent, requests,
+                    gWaiting.size());
 }
 
 size_t KestrinSaveQueueFrames()
