@@ -122,6 +122,7 @@
 #include "world/handlers/client/movement_requests.h"
 #include "world/handlers/client/trade.h"
 #include "world/handlers/client/warehouse_requests.h"
+#include "world/handlers/links/map_server_move_save.h"
 #include "world/objects/buff_operations.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/quests/quest_info.h"
@@ -1657,6 +1658,11 @@ constinit AskMoment<int32_t> gMomentVipLevelType = {
 // A move to another map server is asked: the doppelganger room of a playing user hears of it.
 constinit NotifyMoment<int> gMomentMapServerMoveRequested = {
     [](int index) { g_DoppleganerEvent.MapServerMoveRequested(index); },
+};
+
+// A move to another map server is refused before the login service is asked: the failure answer of a move.
+constinit NotifyMoment<int> gMomentMapServerMoveRefused = {
+    [](int index) { RefuseMapServerMove(index); },
 };
 
 // A user's buff effects.

@@ -76,6 +76,7 @@
 #include "world/social/whisper_cash.h"
 #include "world/skills/continuous_effect_attack.h"
 #include "world/handlers/commands/command_rows.h"
+#include "world/handlers/links/map_server_move_save.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -375,6 +376,7 @@ void CVyrTimer::RunQueueA(int id)
         });
         g_CashShop.RemoveExpiredPeriodItems();
         g_Notice.Tick();
+        MapServerMoveSaveTimeouts();
         // Play time counts for players only: the monster range is not walked.
         for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
             if (gObj[i].Connected >= PLAYER_LOGGED)

@@ -669,6 +669,8 @@ extern NotifyMoment<OBJECT_DATA&, ExtendedCharacterFigures&> gMomentExtendedFigu
 extern AskMoment<int32_t> gMomentVipLevelType;
 // A user's move to another map server is asked of the login service (index: his slot).
 extern NotifyMoment<int> gMomentMapServerMoveRequested;
+// A user's move to another map server is refused before it is asked (index: his slot): he gets its failure answer.
+extern NotifyMoment<int> gMomentMapServerMoveRefused;
 
 // --- the senders' and the link requests' questions to the features ---
 class CItem;

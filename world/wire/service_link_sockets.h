@@ -4,6 +4,8 @@
 // the log-in and the dispatch of the answers live with the links themselves (world/handlers/links/service_links.h).
 #include "world/base/ws_pellam_cli.h"
 
+#include <optional>
+
 extern wsPellamCli wsPellamLink;  // login service, notices as message 1027
 extern wsPellamCli wsKestrinLink; // storage service, notices as message 1034
 extern wsPellamCli wsQuorinLink;  // extended storage service, notices as message 1038
@@ -11,5 +13,7 @@ extern wsPellamCli wsQuorinLink;  // extended storage service, notices as messag
 // True while the storage link is connected and the storage service accepted the log-in of this
 // connection: loads and saves reach it. A player is let into the world only then.
 bool KestrinLinkReady();
+// Tests of what a ready storage link allows without a link: set, KestrinLinkReady says so; nullopt ends it.
+void SetKestrinLinkReadyForTest(std::optional<bool> ready);
 bool PellamLinkReady();
 bool QuorinLinkReady();

@@ -1,6 +1,7 @@
 // Moves between maps and servers: the gate move and its refusals, teleports, the delayed warp's end, the
 // relocation and the arriving side of a move between world servers.
 #include "gate_fixture.h"
+#include "tests/world/storage_link_ready.h"
 
 #include "common/map_server_table.h"
 #include "world/data/items/item.h"
@@ -231,6 +232,7 @@ TEST_F(ObjectMovesTest, MountsAndWingsDecideTheSkyAndTheWater)
 
 TEST_F(ObjectMovesTest, AMapHostedByAnotherServerIsAskedOfTheLoginServiceWithoutATeleport)
 {
+    const StorageLinkReadyForTest storage;
     const int32_t savedCode = gConfigread.ServerCode;
     gConfigread.ServerCode = 0;
     g_MapServerManager.LoadData(dir_.Write("MapServerInfo.xml", R"(<MapServer><ServerList>

@@ -1,6 +1,7 @@
 // The presence states: created, present, dying, out of sight, respawn after the delay, teleports, the
 // map-change hand-shake, the hand-overs of dead objects, and the per-second pass's own timers.
 #include "world_objects_fixture.h"
+#include "tests/world/storage_link_ready.h"
 
 #include "common/map_server_table.h"
 #include "world/objects/map_attribute.h"
@@ -162,6 +163,7 @@ TEST_F(ObjectStateTest, DeadUserOnARegenOnSamePlaceMapRespawnsOnItsCellWithFullF
 
 TEST_F(ObjectStateTest, RespawnOnAMapOfAnotherServerAsksForTheMove)
 {
+    const StorageLinkReadyForTest storage;
     const int32_t savedCode = gConfigread.ServerCode;
     gConfigread.ServerCode = 3;
     g_MapServerManager.LoadData(dir_.Write("MapServerInfo.xml", R"(<MapServer><ServerList>

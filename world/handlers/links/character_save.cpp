@@ -206,6 +206,27 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     return 1;
 }
 
+int GJSetCharacterMoveInfo(OBJECT_DATA& obj, int index, uint32_t ticket)
+{
+    if (!gObjIndexInRange(index) || !MaySave(obj, index, 1))
+        return 0;
+    // The other saves go first: once the answer says the character is stored, they have reached the storage
+    // service too, ahead of every load of the next server.
+    SendSavesBesideTheCharacter(obj, index);
+    auto save = std::make_unique<KM::CharacterMoveSave>();
+    std::memset(save.get(), 0, sizeof(*save));
+    save->h.set(KM::kCharMoveSave, sizeof(*save));
+    save->index = static_cast<uint16_t>(index);
+    save->ticket = ticket;
+    BuildCharacterSave(obj, save->save);
+    if (!KestrinSaveSend(save.get(), sizeof(*save), obj.Name))
+    {
+        gLog.LogAddColor(LOG_RED, "%s Character data save fail", obj.Name);
+        return 0;
+    }
+    return 1;
+}
+
 int GJSetCharacterPairInfo(OBJECT_DATA& first, OBJECT_DATA& second)
 {
     OBJECT_DATA* sides[2] = {&first, &second};

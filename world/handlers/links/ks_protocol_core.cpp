@@ -37,10 +37,12 @@
 #include "world/handlers/links/item_create_answer.h"
 #include "world/handlers/links/ks_protocol_core.h"
 #include "world/handlers/links/legacy_event_relay.h"
+#include "world/handlers/links/map_server_move_save.h"
 #include "world/base/link_text.h"
 #include "world/handlers/links/pet_items.h"
 #include "world/handlers/links/pet_option_answers.h"
 #include "world/handlers/links/service_links.h"
+#include "world/wire/links/character_messages.h"
 #include "world/wire/links/ticketed_requests.h"
 #include "world/handlers/links/warehouse_answers.h"
 #include "world/data/object_table.h"
@@ -539,6 +541,8 @@ const LinkRoute kKsRoutes[] = {
     {0x05, SubAt::None, 0, 0, 17, DGAnsCharDelete, "DGAnsCharDelete"},
     {0x06, SubAt::None, 0, 0, kC2Head, JGGetCharacterInfo, "JGGetCharacterInfo"},
     {0x08, SubAt::None, 0, 0, kC2Head, DGGetWarehouseList, "DGGetWarehouseList"},
+    {0x0C, SubAt::None, 0, 0, sizeof(KsCharacterLinkMsg::CharacterMoveSaveResult), DGCharMoveSaveResult,
+     "DGCharMoveSaveResult"},
     {0x0F, SubAt::Byte3, 0x00, 0x00, kC1Sub, DGAnsGiftItemUseCount, "DGAnsGiftItemUseCount"},
     {0x0F, SubAt::Byte3, 0x02, 0x02, kC1Sub, DGAnsEvoCommand, "DGAnsEvoCommand"},
     {0x10, SubAt::None, 0, 0, 16, DGAnsWarehouseNotFound, "DGAnsWarehouseNotFound"},

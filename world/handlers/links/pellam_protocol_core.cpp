@@ -4,7 +4,6 @@
 #include "common/map_server_table.h"
 #include "platform/format.h"
 #include "platform/main_loop.h"
-#include "platform/ticks.h"
 #include "storage/core/login_messages.h"
 #include "world/drops/item_drop_control.h"
 #include "world/economy/custom_attack.h"
@@ -19,6 +18,7 @@
 #include "world/data/moments.h"
 #include "world/handlers/links/character_answers.h"
 #include "world/handlers/links/friend_answers.h"
+#include "world/handlers/links/map_server_move_save.h"
 #include "world/wire/links/kestrin_requests.h"
 #include "world/base/link_text.h"
 #include "world/handlers/links/pellam_protocol_core.h"
@@ -69,7 +69,6 @@ constexpr int kNoticeUserBlocked = 152;
 constexpr int kNoticeHeartCounted = 17;
 constexpr int kNoticeHeartThanks = 18;
 constexpr int kNoticeHeartWon = 19;
-constexpr int kNoticeMoveRefused = 560;
 constexpr int kVipQueueMessage = 1000;
 
 std::string Text(const char* field, size_t size)
@@ -309,27 +308,6 @@ void JGMailRelayRecv(const uint8_t* frame, int size)
     GDReqPellamMailSend(frame, size);
 }
 
-#pragma pack(push, 1)
-// The map-server move to a client (C3 28 B1 00).
-struct MapServerMoveMessage
-{
-    PBMSG_HEAD2 h;
-    char address[16];
-    uint16_t port;
-    int16_t group;
-    uint32_t tick;
-    uint32_t code1;
-    uint32_t code2;
-    uint32_t code3;
-};
-#pragma pack(pop)
-static_assert(sizeof(MapServerMoveMessage) == 40);
-
-void SendMapServerMove(int index, const MapServerMoveMessage& move)
-{
-    ClientPacketSend(index, &move, sizeof(move));
-}
-
 void SendMoveAdmission(int index, bool admitted)
 {
     const uint8_t admission[5] = {0xC1, 5, 0xB1, 0x01, static_cast<uint8_t>(admitted ? 1 : 0)};
@@ -374,21 +352,9 @@ void JGMapServerMoveRecv(const uint8_t* frame, int)
     move.h.set(0xB1, 0x00, sizeof(move), 0xC3);
     if (m.result != 0)
     {
-        const bool atEntry = obj.MapServerMoveAtEntry != 0;
-        if (!atEntry)
-        {
-            SendMapServerMove(index, move);
-            obj.STATE = OBJ_STATE_PRESENT;
-            // The refused move also resets three fields that no rule of the object record keeps; there is nothing
-            // more to reset.
-            NoticeText(index, 0, gLanguage.GetText(kNoticeMoveRefused));
-        }
         gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error JG [0x7A] - Failed to Authorize User [%s][%s] Result:%d",
                          obj.AccountID, obj.Name, m.result);
-        obj.MapServerMoveFlag = 0;
-        // At entry the client waits for its character, not for a move: it gets it here.
-        if (atEntry)
-            EnterWorldInTown(index);
+        RefuseMapServerMove(index);
         return;
     }
     char address[sizeof(move.address)] = {};
@@ -404,9 +370,6 @@ void JGMapServerMoveRecv(const uint8_t* frame, int)
         }
         return;
     }
-    GJSetCharacterInfo(&obj, index, 1);
-    obj.m_bMapSvrMoveQuit = 1;
-    obj.MapServerLeaveTick = GetTickCount();
     std::memcpy(move.address, address, sizeof(move.address));
     move.port = port;
     move.group = static_cast<int16_t>(g_MapServerManager.GetMapSvrGroup());
@@ -414,9 +377,8 @@ void JGMapServerMoveRecv(const uint8_t* frame, int)
     move.code1 = m.code1;
     move.code2 = m.code2;
     move.code3 = m.code3;
-    SendMapServerMove(index, move);
-    gLog.LogAdd("[MapServerMng] [%s][%s] JG [0x7A] - Move Map Request OK : MAPSVR_D:%d", obj.AccountID, obj.Name,
-                m.destinationCode);
+    // The client is sent on once the storage service has stored the character: the next server loads it then.
+    MapServerMoveSaveAndGo(index, move, static_cast<uint16_t>(m.destinationCode));
 }
 
 // 0x7B: the login service's answer to the authentication of a user that arrived by a move.

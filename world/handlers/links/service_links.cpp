@@ -11,6 +11,7 @@
 #include "world/wire/links/kestrin_requests.h"
 #include "world/wire/links/pellam_requests.h"
 #include "world/wire/links/quorin_requests.h"
+#include "world/handlers/links/map_server_move_save.h"
 #include "world/handlers/links/service_login_state.h"
 #include "world/wire/links/storage_save_queue.h"
 #include "world/wire/links/ticketed_requests.h"
@@ -18,6 +19,8 @@
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
 #include "world/wire/client/party_senders.h"
+
+#include <optional>
 
 wsPellamCli wsPellamLink;
 // Its requests for a user's connection take their tickets as they go out.
@@ -192,6 +195,7 @@ void KestrinLinkClosed()
     ClearStorageTickets();
     KestrinSaveQueueLinkClosed();
     gLog.LogAddColor(LOG_RED, "Valdor closed because Kestrin is closed.");
+    MapServerMoveSavesLinkClosed();
 }
 
 // A playing user loses what the extended storage service kept for him: the friend list and the matching.
@@ -322,9 +326,21 @@ void QuorinLoginAccepted()
     gQuorinLoggedIn = true;
 }
 
+namespace
+{
+std::optional<bool> gKestrinReadyForTest;
+} // namespace
+
 bool KestrinLinkReady()
 {
+    if (gKestrinReadyForTest)
+        return *gKestrinReadyForTest;
     return gKestrinLoggedIn && wsKestrinLink.IsUp();
+}
+
+void SetKestrinLinkReadyForTest(std::optional<bool> ready)
+{
+    gKestrinReadyForTest = ready;
 }
 
 bool PellamLinkReady()

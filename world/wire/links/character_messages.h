@@ -1,6 +1,6 @@
 #pragma once
 // The character family of the storage protocol as the world server speaks it (character list, creation,
-// deletion, load and save), and the client messages that carry the answers on to the user.
+// deletion, load and save, the answered save of a move), and the client messages that carry the answers on to the user.
 #include "common/packet_frame.h"
 #include "world/wire/appearance_sizes.h"
 #include "world/data/stored_character.h"
@@ -16,6 +16,7 @@ constexpr uint8_t kCharDelete = 0x05;
 constexpr uint8_t kCharLoad = 0x06;
 constexpr uint8_t kCharSave = 0x07;
 constexpr uint8_t kCharSavePair = 0x0A;
+constexpr uint8_t kCharMoveSave = 0x0C;
 constexpr uint8_t kInventorySave = 0x11;
 constexpr int kMaxListEntries = 5;
 constexpr int kEquipmentRecords = 9; // of the twelve compact records, right hand to pet
@@ -177,6 +178,30 @@ struct CharacterSavePair
     CharacterSave second;
 };
 static_assert(sizeof(CharacterSavePair) == 16724);
+
+// C2 20B4 0C: the save of a character that moves to another world server, answered once the storage service ran
+// it; the slot and the move's number come back in the answer.
+struct CharacterMoveSave
+{
+    PWMSG_HEAD h;
+    uint16_t index;
+    uint8_t pad[2];
+    uint32_t ticket;
+    CharacterSave save;
+};
+static_assert(sizeof(CharacterMoveSave) == 8372);
+
+// C1 16 0C, its answer.
+struct CharacterMoveSaveResult
+{
+    PBMSG_HEAD h;
+    uint8_t stored; // 1: the character was written
+    uint16_t index;
+    uint8_t pad[2];
+    uint32_t ticket;
+    char name[10];
+};
+static_assert(sizeof(CharacterMoveSaveResult) == 22);
 
 // C2 1DAF 11, the inventory save.
 struct InventorySave

@@ -89,6 +89,15 @@ void GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x,
         gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error GJ [0x7A] - Request already sent : %d", index);
         return;
     }
+    if (!KestrinLinkReady())
+    {
+        // The move would carry the character only as the storage service last stored it: the user stays here, and
+        // the login service is not asked (a move it grants stays pending until the account leaves).
+        gLog.LogAddColor(LOG_RED, "[MapServerMng] [%s][%s] Map Server Move refused: the storage link is not ready (%d)",
+                         obj.AccountID, obj.Name, index);
+        gMomentMapServerMoveRefused.Raise(index);
+        return;
+    }
     obj.MapServerMoveFlag = 1;
     gMomentMapServerMoveRequested.Raise(index);
     auto m = PL::MakeMessage<PL::GJMapSvrMove>(PL::kMapSvrMove);

@@ -18,7 +18,8 @@ void GJLoginFailSend(int index, const char* account, int32_t dbNumber, int32_t u
 void GJUserCloseSend(OBJECT_DATA* lpObj);
 // GJ 0x06: the VIP state of the account that the slot just took.
 void GJVipStateRequestSend(int index);
-// GJ 0x7A: the user asks to move to the world server of another map.
+// GJ 0x7A: the user asks to move to the world server of another map; while the storage link is not ready the
+// move is refused at once with its failure answer (gMomentMapServerMoveRefused), the login service unasked.
 void GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x, uint8_t y);
 // GJ 0x7B: a client arrived with its move codes.
 void GJMapServerAuthSend(int index, const char* account, const char* name, uint32_t tick, uint32_t code1,

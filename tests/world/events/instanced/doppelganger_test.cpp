@@ -1,6 +1,7 @@
 // The doppelganger on a set clock: its three files, the rooms' schedule, a party's entry request with its
 // refusals, the end of registration with its tickets, the team-battle decision, the boxes and the rewards.
 #include "tests/world/events/scheduled_event_fixture.h"
+#include "tests/world/storage_link_ready.h"
 #include "tests/world/store_reset.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/events/instanced/event_map_integration.h"
@@ -548,6 +549,7 @@ TEST_F(DoppelgangerTest, AGroupMemberIdlesChasesAndWaitsByItsOwnRules)
 
 TEST_F(DoppelgangerTest, AMoveToAnotherMapServerDuringPlayTellsTheMemberHisPartyFailed)
 {
+    const StorageLinkReadyForTest storage;
     struct Case
     {
         const char* what;

@@ -1,0 +1,163 @@
+#include "world/handlers/links/map_server_move_save.h"
+
+#include "common/log.h"
+#include "platform/ticks.h"
+#include "world/base/client_engine.h"
+#include "world/base/language_system.h"
+#include "world/data/object_table.h"
+#include "world/handlers/links/character_answers.h"
+#include "world/handlers/links/character_save.h"
+#include "world/wire/client/notice.h"
+#include "world/wire/links/character_messages.h"
+#include "world/wire/service_link_sockets.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace KM = KsCharacterLinkMsg;
+
+namespace
+{
+constexpr int kNoticeMoveRefused = 560;
+
+struct WaitingMove
+{
+    uint32_t ticket = 0;
+    uint64_t connection = 0; // the slot's connection that moves
+    uint32_t since = 0;
+    uint16_t destinationCode = 0;
+    MapServerMoveMessage message{};
+};
+
+// By user slot; a slot moves once at a time.
+std::map<int, WaitingMove> gMoves;
+uint32_t gLastTicket = 0;
+
+// The slot still holds the connection that asked for the move, and its character was saved for it.
+bool StillMoving(int index, const WaitingMove& move)
+{
+    return gObjIsConnected(index) && ClientConnectionGeneration(index) == move.connection &&
+           gObj[index].MapServerMoveSaved == 1;
+}
+
+// The move does not go ahead: the character plays on here and is saved again.
+void CallOff(int index, const char* why)
+{
+    OBJECT_DATA& obj = gObj[index];
+    gLog.LogAddColor(LOG_RED, "[MapServerMng] [%s][%s] Map Server Move refused: %s (%d)", obj.AccountID, obj.Name,
+                     why, index);
+    obj.MapServerMoveSaved = 0;
+    RefuseMapServerMove(index);
+}
+
+void CallOffAll(bool (*due)(const WaitingMove&), const char* why)
+{
+    for (auto it = gMoves.begin(); it != gMoves.end();)
+    {
+        if (!due(it->second))
+        {
+            ++it;
+            continue;
+        }
+        const int index = it->first;
+        const WaitingMove move = it->second;
+        it = gMoves.erase(it);
+        if (StillMoving(index, move))
+            CallOff(index, why);
+    }
+}
+} // namespace
+
+void SendMapServerMove(int index, const MapServerMoveMessage& move)
+{
+    ClientPacketSend(index, &move, sizeof(move));
+}
+
+void RefuseMapServerMove(int index)
+{
+    OBJECT_DATA& obj = gObj[index];
+    const bool atEntry = obj.MapServerMoveAtEntry != 0;
+    if (!atEntry)
+    {
+        MapServerMoveMessage empty{};
+        empty.h.set(0xB1, 0x00, sizeof(empty), 0xC3);
+        SendMapServerMove(index, empty);
+        obj.STATE = OBJ_STATE_PRESENT;
+        // The refused move also resets three fields that no rule of the object record keeps; there is nothing
+        // more to reset.
+        NoticeSendToUser(index, 0, 0, 0, 0, 0, 0, "%s", gLanguage.GetText(kNoticeMoveRefused));
+    }
+    obj.MapServerMoveFlag = 0;
+    // At entry the client waits for its character, not for a move: it gets it here.
+    if (atEntry)
+        EnterWorldInTown(index);
+}
+
+void MapServerMoveSaveAndGo(int index, const MapServerMoveMessage& move, uint16_t destinationCode)
+{
+    OBJECT_DATA& obj = gObj[index];
+    if (obj.MapServerMoveSaved == 1)
+    {
+        // Saved for a move already (its answer awaited, or the client sent on): nothing is saved or sent again.
+        gLog.LogAddColor(LOG_RED, "[MapServerMng] GJSetCharacterInfo() - Inventory Already Saved [%s][%s] (%d)",
+                         obj.AccountID, obj.Name, index);
+        return;
+    }
+    if (!KestrinLinkReady())
+        return CallOff(index, "the storage link is not ready");
+    WaitingMove waiting{++gLastTicket, ClientConnectionGeneration(index), GetTickCount(), destinationCode, move};
+    if (waiting.ticket == 0)
+        waiting.ticket = ++gLastTicket;
+    if (GJSetCharacterMoveInfo(obj, index, waiting.ticket) == 0)
+        return CallOff(index, "the character could not be saved for it");
+    gMoves[index] = waiting;
+}
+
+void DGCharMoveSaveResult(const uint8_t* frame, int size)
+{
+    KM::CharacterMoveSaveResult answer{};
+    std::memcpy(&answer, frame, std::min<size_t>(sizeof(answer), static_cast<size_t>(size)));
+    const int index = answer.index;
+    const auto found = gMoves.find(index);
+    if (found == gMoves.end() || found->second.ticket != answer.ticket)
+    {
+        gLog.LogAdd("[MapServerMng] The answer to a move's save for slot %d was dropped: no move of it waits for it",
+                    index);
+        return;
+    }
+    const WaitingMove move = found->second;
+    gMoves.erase(found);
+    if (!StillMoving(index, move) || std::strncmp(gObj[index].Name, answer.name, sizeof(answer.name)) != 0)
+    {
+        gLog.LogAdd("[MapServerMng] The answer to a move's save for slot %d was dropped: the slot no longer holds "
+                    "the moving character",
+                    index);
+        return;
+    }
+    if (answer.stored != 1)
+        return CallOff(index, "the storage service did not store the character");
+    OBJECT_DATA& obj = gObj[index];
+    obj.m_bMapSvrMoveQuit = 1;
+    obj.MapServerLeaveTick = GetTickCount();
+    SendMapServerMove(index, move.message);
+    gLog.LogAdd("[MapServerMng] [%s][%s] JG [0x7A] - Move Map Request OK : MAPSVR_D:%d", obj.AccountID, obj.Name,
+                move.destinationCode);
+}
+
+void MapServerMoveSavesLinkClosed()
+{
+    CallOffAll([](const WaitingMove&) { return true; }, "the storage link closed before the save for it was stored");
+}
+
+void MapServerMoveSaveTimeouts()
+{
+    CallOffAll([](const WaitingMove& move) { return GetTickCount() - move.since >= kMapServerMoveSaveWaitMs; },
+               "the save for it was not confirmed in time");
+}
+
+uint32_t MapServerMoveSaveWaiting(int index)
+{
+    const auto found = gMoves.find(index);
+    return found != gMoves.end() ? found->second.ticket : 0;
+}
