@@ -159,6 +159,13 @@ protected:
         ASSERT_TRUE(login.has_value());
         ASSERT_EQ(login->size(), 94u);
     }
+    // Connects the storage link and accepts its log-in: the link is ready.
+    void ConnectStorageAccepted()
+    {
+        ConnectStorage();
+        ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
+        ASSERT_TRUE(WaitFor([] { return KestrinLinkReady(); }));
+    }
 
     FakeService pellam_;
     FakeService kestrin_;

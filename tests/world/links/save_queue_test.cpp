@@ -37,9 +37,7 @@ protected:
     void SetUp() override
     {
         LinksFixture::SetUp();
-        ConnectStorage();
-        ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
-        ASSERT_TRUE(WaitFor([] { return KestrinLinkReady(); }));
+        ConnectStorageAccepted();
         OnLoop([] {
             for (int index : {kFirstUser, kFirstUser + 1})
                 ASSERT_EQ(gObjAdd(40 + index, "10.0.0.9", index), index);

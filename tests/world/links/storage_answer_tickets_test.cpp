@@ -137,9 +137,7 @@ protected:
     void SetUp() override
     {
         LinksFixture::SetUp();
-        ConnectStorage();
-        ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
-        ASSERT_TRUE(WaitFor([] { return KestrinLinkReady(); }));
+        ConnectStorageAccepted();
         OnLoop([] { ASSERT_EQ(gObjAdd(41, "10.0.0.9", kFirstUser), kFirstUser); });
         ASSERT_NE(gObj[kFirstUser].ConnectionContext, nullptr);
         SetLinkRouteProbe([this](std::string_view link, const LinkRoute& route) {
