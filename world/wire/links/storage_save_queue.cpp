@@ -87,10 +87,7 @@ void TakeFront()
     gWaitingBytes -= gWaiting.front().frame.size();
     gWaiting.pop_front();
 }
-} // namespace
 
-namespace
-{
 bool SendOrKeep(const void* data, int length, const char* owner, int requestIndex)
 {
     const uint8_t* frame = static_cast<const uint8_t*>(data);
