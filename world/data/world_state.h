@@ -134,17 +134,16 @@ struct CrywolfSyncWorldState
 constexpr int ARCA_OBELISKS = 5;
 constexpr int ARCA_AURAS = 3;
 
+// The obelisk and aura objects are the war's own (CArcaBattle::ObeliskObjects).
 struct ArcaAuraState
 {
     uint8_t Hold = 0; // 0 free, 1 a user stands on it, 2 its guild holds all three
     int32_t User = 0;
-    int32_t Object = -1;
 };
 
 struct ArcaObeliskState
 {
     int32_t OccupiedGroup = -1;
-    int32_t Object = -1;
     int32_t AuraState = 0; // 0 nobody, 1 some or mixed, 2 one guild on all three
     int32_t HoldingGuild = -1;
     int32_t Occupied = 0;

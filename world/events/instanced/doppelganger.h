@@ -181,14 +181,15 @@ struct DoppelgangerPartySlot
     int32_t Countdown = 5;
     uint8_t TicketPosition = 255;
     int32_t TotalLevel = 0;
-    int32_t IceWalkers[5];
+    // The slot's ice walkers, larvae and foremost monster are held with their slots, as the boxes are.
+    HeldObject IceWalkers[5];
     uint32_t IceWalkerTick = 0;
     uint8_t IceWalkerResolved = 1;
     uint8_t KillerState = 0;
     uint8_t AngerKillerState = 0;
     int32_t KillerLife = 0;
     int32_t AngerKillerLife = 0;
-    int32_t Larvae[15];
+    HeldObject Larvae[15];
     // The boxes are held with their slots: a reload of the monsters frees them under the event.
     HeldObject MiddleBoxes[3];
     HeldObject LastBox = -1;
@@ -197,7 +198,7 @@ struct DoppelgangerPartySlot
     int32_t MiddleBoxesOut = 0;
     int32_t LastBoxTaken = 1;
     int32_t CircleCount = 0;
-    int32_t ForemostMonster = -1;
+    HeldObject ForemostMonster = -1;
     uint8_t ForemostZone = 0;
     int32_t Failed = 0;
     uint32_t FailTick = 0;

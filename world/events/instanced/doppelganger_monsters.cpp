@@ -22,6 +22,7 @@
 #include "world/data/object_table.h"
 #include "world/objects/object_tick.h"
 #include "world/objects/push_back.h"
+#include "world/objects/scheduled_event.h"
 #include "world/objects/viewport.h"
 #include "world/wire/client/combat_senders.h"
 #include "world/objects/buff_operations.h"
@@ -333,7 +334,7 @@ int CDoppelGangerRenewal::SpawnMonster(int room, int slot, int herd, int monster
     const OBJECT_DATA& o = gObj[index];
     if (monsterClass == kIceWalker)
     {
-        for (int32_t& entry : s.IceWalkers)
+        for (HeldObject& entry : s.IceWalkers)
             if (entry < 0)
             {
                 entry = index;
@@ -463,13 +464,11 @@ void CDoppelGangerRenewal::IceWalkerProc(int room, int slot)
     {
         s.FullStrength = 0;
         GCPartyTextSend(room, slot, 339);
-        for (int32_t& entry : s.IceWalkers)
-            if (entry >= 0)
+        for (HeldObject& entry : s.IceWalkers)
+            if (const int walker = entry; walker >= 0)
             {
-                if (gObjIndexInRange(entry))
-                    gObj[entry].Live = 0;
-                gObjDel(entry);
-                entry = -1;
+                gObj[walker].Live = 0;
+                DeleteEventObject(entry);
             }
         s.IceWalkerResolved = 1;
         GCIceWalkerSend(room, slot, 0, 0);
@@ -495,10 +494,10 @@ void CDoppelGangerRenewal::IceWalkerDie(int room, int slot, int index)
     if (!ValidRoomSlot(room, slot))
         return;
     DoppelgangerPartySlot& s = rooms_[room].Slots[slot];
-    for (int32_t& entry : s.IceWalkers)
+    for (HeldObject& entry : s.IceWalkers)
         if (entry == index)
             entry = -1;
-    for (int32_t entry : s.IceWalkers)
+    for (const HeldObject& entry : s.IceWalkers)
         if (entry >= 0)
             return;
     s.IceWalkerResolved = 1;
@@ -570,7 +569,8 @@ void CDoppelGangerRenewal::CheckMagicCircle(int index)
         herd->Hook23(herd->Hook24() != 0 ? std::min(zone + 1, kCircleZone) : herd->Hook22());
     if (o.Class == kIceWalker)
         return;
-    const bool keep = gObjIndexInRange(s.ForemostMonster) && gObj[s.ForemostMonster].Live != 0 && s.ForemostZone >= zone;
+    const int foremost = s.ForemostMonster;
+    const bool keep = gObjIndexInRange(foremost) && gObj[foremost].Live != 0 && s.ForemostZone >= zone;
     if (!keep)
     {
         s.ForemostMonster = index;

@@ -422,7 +422,7 @@ void CDoppelGangerRenewal::MiddleTreasureBoxOpen(int box, int user)
                                       static_cast<int>(larva->Defense * row->DefenceFactor));
         if (index < 0)
             continue;
-        for (int32_t& entry : s.Larvae)
+        for (HeldObject& entry : s.Larvae)
             if (entry < 0)
             {
                 entry = index;
@@ -507,12 +507,8 @@ void CDoppelGangerRenewal::DeleteTreasureBox(int index, int room, int slot, int 
 
 void CDoppelGangerRenewal::DeleteLarvae(int room, int slot)
 {
-    for (int32_t& entry : rooms_[room].Slots[slot].Larvae)
-    {
-        if (entry >= 0 && gObjIndexInRange(entry) && gObj[entry].Connected > PLAYER_EMPTY)
-            gObjDel(entry);
-        entry = -1;
-    }
+    for (HeldObject& entry : rooms_[room].Slots[slot].Larvae)
+        DeleteEventObject(entry);
 }
 
 void CDoppelGangerRenewal::GCResultSend(int room, int slot, int code)

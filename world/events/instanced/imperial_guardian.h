@@ -3,6 +3,7 @@
 // of stand-by, time attack and loot time. Monday to Saturday has three zones, Sunday four.
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
+#include "world/objects/object_ref.h"
 
 #include <cstdint>
 #include <mutex>
@@ -31,7 +32,7 @@ enum ImperialGuardianZoneState : int32_t
 // One object spawned for a zone: ordinary monsters start alive, gates, statues and traps never count.
 struct IMPERIAL_GUARDIAN_MONSTER
 {
-    int32_t Index = -1;
+    HeldObject Index = -1; // while its slot still holds it: a reload's newcomer is none of the zone's
     uint8_t Alive = 0;
     uint8_t Attackable = 0;
 };

@@ -86,16 +86,17 @@ int gObjFindMostWoundedZoneMonster(int zone, int index)
     int lowest = 100;
     for (const IMPERIAL_GUARDIAN_MONSTER& entry : g_ImperialGuardian.GetZoneMonsters(zone))
     {
-        if (entry.Attackable != 1 || !gObjIndexInRange(entry.Index))
+        const int index = entry.Index;
+        if (entry.Attackable != 1 || !gObjIndexInRange(index))
             continue;
-        const OBJECT_DATA& m = gObj[entry.Index];
+        const OBJECT_DATA& m = gObj[index];
         if (gObjCalDistance(&m, &near) >= kWoundedReach || m.MaxLife <= 0)
             continue;
         const int percent = static_cast<int>(m.Life / m.MaxLife * 100);
         if (percent >= 1 && percent <= 99 && percent < lowest)
         {
             lowest = percent;
-            chosen = entry.Index;
+            chosen = index;
         }
     }
     return chosen;
@@ -160,15 +161,16 @@ void CImperialGuardian::DeleteZoneMonsters(int zone)
     int removed = 0;
     for (const IMPERIAL_GUARDIAN_MONSTER& entry : zones_[zone].Monsters)
     {
-        if (!gObjIndexInRange(entry.Index))
+        const int index = entry.Index;
+        if (!gObjIndexInRange(index))
             continue;
-        OBJECT_DATA& o = gObj[entry.Index];
+        OBJECT_DATA& o = gObj[index];
         if (o.ImperialGuardianZone != zone)
             continue;
         // A gate that still stands opens its cells as it leaves: nothing else would ever clear them.
         if (IsGate(o.Class) && o.Live != 0)
             SetGateCells(o.MapNumber, o.StartX, o.StartY, false, o.Dir);
-        gObjDel(entry.Index);
+        gObjDel(index);
         o.ImperialGuardianZone = -1;
         ++removed;
     }
@@ -179,14 +181,15 @@ void CImperialGuardian::RestoreMonsterState(int zone)
 {
     for (IMPERIAL_GUARDIAN_MONSTER& entry : zones_[zone].Monsters)
     {
-        if (!gObjIndexInRange(entry.Index))
+        const int index = entry.Index;
+        if (!gObjIndexInRange(index))
             continue;
-        OBJECT_DATA& o = gObj[entry.Index];
+        OBJECT_DATA& o = gObj[index];
         if (entry.Alive == 1 && (o.Live == 0 || o.Connected != PLAYER_PLAYING))
             entry.Alive = 0;
         if (o.Live != 0 && o.STATE != OBJ_STATE_CREATED && o.STATE != OBJ_STATE_PRESENT)
         {
-            gLog.LogAdd("[IMPERIALGUARDIAN][RESTORE] [NAME]:%s [INDEX]:%d [TYPE]:%d [STATE]:%d", o.Name, entry.Index,
+            gLog.LogAdd("[IMPERIALGUARDIAN][RESTORE] [NAME]:%s [INDEX]:%d [TYPE]:%d [STATE]:%d", o.Name, index,
                         o.Class, o.STATE);
             o.STATE = OBJ_STATE_CREATED;
         }
@@ -208,7 +211,7 @@ void CImperialGuardian::SetAttackable(int zone, int monsterClass)
         return;
     }
     for (IMPERIAL_GUARDIAN_MONSTER& entry : zones_[zone].Monsters)
-        if (gObjIndexInRange(entry.Index) && gObj[entry.Index].Class == monsterClass)
+        if (const int index = entry.Index; gObjIndexInRange(index) && gObj[index].Class == monsterClass)
             entry.Attackable = 1;
 }
 
@@ -216,7 +219,7 @@ bool CImperialGuardian::IsAttackableMonster(int index) const
 {
     for (const IMPERIAL_GUARDIAN_ZONE& z : zones_)
         for (const IMPERIAL_GUARDIAN_MONSTER& entry : z.Monsters)
-            if (entry.Index == index)
+            if (index >= 0 && entry.Index == index)
                 return entry.Attackable != 0;
     return false;
 }
@@ -378,9 +381,10 @@ void CImperialGuardian::ShareTarget(int zone, int target)
     }
     for (const IMPERIAL_GUARDIAN_MONSTER& entry : GetZoneMonsters(zone))
     {
-        if (entry.Alive != 1 || !gObjIndexInRange(entry.Index))
+        const int index = entry.Index;
+        if (entry.Alive != 1 || !gObjIndexInRange(index))
             continue;
-        OBJECT_DATA& m = gObj[entry.Index];
+        OBJECT_DATA& m = gObj[index];
         if (m.TargetNumber == target)
             continue;
         const bool calm = m.TargetNumber < 0 && gObjMonsterMood(m) == MONSTER_MOOD_IDLE;

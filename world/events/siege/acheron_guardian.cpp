@@ -250,10 +250,11 @@ void CAcheronGuardianEvent::DeleteObelisks()
 {
     for (AcheronObelisk& o : Obelisks)
     {
-        if (!gObjIndexInRange(o.Object))
+        const int obelisk = o.Object;
+        if (!gObjIndexInRange(obelisk))
             continue;
-        gObjDel(o.Object);
-        gLog.LogAdd("[AcheronGuardianEvent][Obelisk] Delete Monster - %d ", o.Object);
+        gObjDel(obelisk);
+        gLog.LogAdd("[AcheronGuardianEvent][Obelisk] Delete Monster - %d ", obelisk);
         o.Object = -1;
     }
 }
@@ -314,13 +315,13 @@ void CAcheronGuardianEvent::DeleteDeadGroupMonsters(int group)
 {
     if (group < 0 || group >= ACHERON_GROUPS)
         return;
-    for (int32_t& member : Groups[static_cast<size_t>(group)].Members)
+    for (HeldObject& member : Groups[static_cast<size_t>(group)].Members)
     {
-        if (member < 0 || Alive(member))
+        const int index = member;
+        if (index < 0 || Alive(index))
             continue;
-        if (gObjIndexInRange(member))
-            gObjDel(member);
-        gLog.LogAdd("[AcheronGuardianEvent][MonsterGroupRegen] Delete Monster - %d ", member);
+        gObjDel(index);
+        gLog.LogAdd("[AcheronGuardianEvent][MonsterGroupRegen] Delete Monster - %d ", index);
         member = -1;
     }
 }
@@ -341,13 +342,13 @@ void CAcheronGuardianEvent::RegenMonsterGroup()
 void CAcheronGuardianEvent::DeleteAllGroupMonsters()
 {
     for (AcheronMonsterGroup& g : Groups)
-        for (int32_t& member : g.Members)
+        for (HeldObject& member : g.Members)
         {
-            if (member < 0)
+            const int index = member;
+            if (index < 0)
                 continue;
-            if (gObjIndexInRange(member))
-                gObjDel(member);
-            gLog.LogAdd("[AcheronGuardianEvent][MonsterGroupRegen] Delete Monster - %d ", member);
+            gObjDel(index);
+            gLog.LogAdd("[AcheronGuardianEvent][MonsterGroupRegen] Delete Monster - %d ", index);
             member = -1;
         }
 }

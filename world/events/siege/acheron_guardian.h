@@ -5,6 +5,7 @@
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/events/siege/arca_battle.h"
+#include "world/objects/object_ref.h"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +29,7 @@ struct AcheronObelisk
     int32_t X = 0;
     int32_t Y = 0;
     int32_t MonsterClass = 0;
-    int32_t Object = -1;
+    HeldObject Object = -1; // the obelisk and the group's monsters are held with their slots, as the war's are
 };
 
 struct AcheronMemberKind
@@ -46,7 +47,7 @@ struct AcheronMonsterGroup
     int32_t Created = 0;
     int32_t RegenMinutes = 0;
     uint64_t NextRegen = 0;
-    std::array<int32_t, ACHERON_GROUP_MEMBERS> Members{};
+    std::array<HeldObject, ACHERON_GROUP_MEMBERS> Members{};
     std::vector<ArcaBox> Boxes;
     std::vector<AcheronMemberKind> Kinds;
 };

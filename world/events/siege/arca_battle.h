@@ -5,6 +5,7 @@
 // of the group holds it: the others mirror the state and keep the winning-guild table.
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
+#include "world/objects/object_ref.h"
 
 #include <array>
 #include <cstdint>
@@ -86,9 +87,17 @@ struct ArcaBox
     int32_t EndY = 0;
 };
 
+// The war's obelisks, their auras and its group monsters are held with their slots: a reload of the monsters
+// frees them under the war, and the newcomers in those slots are none of its own.
+struct ArcaObeliskObjects
+{
+    HeldObject Obelisk = -1;
+    std::array<HeldObject, ARCA_AURAS> Auras{};
+};
+
 struct ArcaGroupMember
 {
-    int32_t Object = -1;
+    HeldObject Object = -1;
     uint8_t BootyDropped = 0;
 };
 
@@ -256,6 +265,7 @@ public:
     std::vector<ArcaOpenTime> m_vtArcaBattleOpenTime;
     int32_t ObeliskCount = 0;
     std::array<ArcaObeliskInfo, ARCA_OBELISKS> Obelisks{};
+    std::array<ArcaObeliskObjects, ARCA_OBELISKS> ObeliskObjects{};
     std::array<ArcaMonsterGroup, ARCA_MONSTER_GROUPS> Groups{};
     std::array<std::vector<ArcaSpawnArea>, ARCA_SPAWN_GROUPS> SpawnAreas{};
     std::vector<ArcaBootyReward> BootyRewards;

@@ -70,6 +70,8 @@ void CArcaBattle::ResetObeliskStates()
 {
     for (auto& s : ObeliskStates)
         s = ArcaObeliskState{};
+    for (auto& o : ObeliskObjects)
+        o = ArcaObeliskObjects{};
 }
 
 int CArcaBattle::PutUpObelisk(int slot, int life)
@@ -95,12 +97,13 @@ void CArcaBattle::CreateObelisks()
         if (LeftOut(slot))
             continue;
         ArcaObeliskInfo& info = Obelisks[static_cast<size_t>(slot)];
-        ArcaObeliskState& state = ObeliskStates[static_cast<size_t>(slot)];
-        state.Object = PutUpObelisk(slot, info.Life);
-        if (state.Object < 0)
+        ArcaObeliskObjects& objects = ObeliskObjects[static_cast<size_t>(slot)];
+        const int obelisk = PutUpObelisk(slot, info.Life);
+        objects.Obelisk = obelisk;
+        if (obelisk < 0)
             continue;
         info.LastAliveTick = GetTickCount64();
-        gLog.LogAdd("[ArcaBattle] (%d) Obelisk be created.", state.Object);
+        gLog.LogAdd("[ArcaBattle] (%d) Obelisk be created.", obelisk);
         for (int a = 0; a < ARCA_AURAS; ++a)
         {
             const ArcaAura& aura = info.Auras[static_cast<size_t>(a)];
@@ -114,7 +117,7 @@ void CArcaBattle::CreateObelisks()
             o.DieRegen = 0;
             o.RegenOk = 0;
             o.Life = o.MaxLife = 1.0;
-            state.Auras[static_cast<size_t>(a)].Object = index;
+            objects.Auras[static_cast<size_t>(a)] = index;
             gLog.LogAdd("[ArcaBattle] (%d) Aura be created.", index);
         }
     }
@@ -122,16 +125,16 @@ void CArcaBattle::CreateObelisks()
 
 void CArcaBattle::DeleteObelisks()
 {
-    for (auto& state : ObeliskStates)
+    for (const ArcaObeliskObjects& objects : ObeliskObjects)
     {
-        if (gObjIndexInRange(state.Object))
+        if (const int obelisk = objects.Obelisk; gObjIndexInRange(obelisk))
         {
-            gObjDel(state.Object);
-            gLog.LogAdd("[ArcaBattle][Obelisk] Delete Monster - %d ", state.Object);
+            gObjDel(obelisk);
+            gLog.LogAdd("[ArcaBattle][Obelisk] Delete Monster - %d ", obelisk);
         }
-        for (auto& aura : state.Auras)
-            if (gObjIndexInRange(aura.Object))
-                gObjDel(aura.Object);
+        for (const HeldObject& aura : objects.Auras)
+            if (const int index = aura; gObjIndexInRange(index))
+                gObjDel(index);
     }
     ResetObeliskStates();
 }
@@ -144,22 +147,24 @@ void CArcaBattle::RegenObelisk()
         if (LeftOut(slot))
             continue;
         ArcaObeliskInfo& info = Obelisks[static_cast<size_t>(slot)];
-        ArcaObeliskState& state = ObeliskStates[static_cast<size_t>(slot)];
-        if (!gObjIndexInRange(state.Object))
+        HeldObject& held = ObeliskObjects[static_cast<size_t>(slot)].Obelisk;
+        const int obelisk = held;
+        if (!gObjIndexInRange(obelisk))
             return;
-        if (Alive(state.Object))
+        if (Alive(obelisk))
         {
             info.LastAliveTick = now;
             continue;
         }
         if (static_cast<int64_t>(now - info.LastAliveTick) < info.RegenTime)
             continue;
-        gObjDel(state.Object);
-        state.Object = PutUpObelisk(slot, info.OccupyLife);
-        if (state.Object < 0)
+        gObjDel(obelisk);
+        const int regen = PutUpObelisk(slot, info.OccupyLife);
+        held = regen;
+        if (regen < 0)
             return;
         info.LastAliveTick = now;
-        gLog.LogAdd("[ArcaBattle] (%d) Obelisk be Regen.", state.Object);
+        gLog.LogAdd("[ArcaBattle] (%d) Obelisk be Regen.", regen);
     }
 }
 
@@ -210,8 +215,9 @@ void CArcaBattle::ChkAuraUserHover()
             state.AuraState = g0 != g1 || g1 != g2 ? 1 : 2;
             if (state.AuraState == 2)
             {
-                if (g0 != state.HoldingGuild && Alive(state.Object))
-                    gObj[state.Object].Life = state.Occupied != 0 ? info.OccupyLife : info.Life;
+                if (const int obelisk = ObeliskObjects[static_cast<size_t>(slot)].Obelisk;
+                    g0 != state.HoldingGuild && Alive(obelisk))
+                    gObj[obelisk].Life = state.Occupied != 0 ? info.OccupyLife : info.Life;
                 if (g0 != state.HoldingGuild && g0 != state.OwnerGuild)
                 {
                     state.HoldingGuild = g0;
@@ -250,11 +256,13 @@ void CArcaBattle::ChkAuraUserHover()
         if (LeftOut(slot))
             continue;
         const ArcaObeliskState& state = ObeliskStates[static_cast<size_t>(slot)];
-        for (const auto& walked : state.Auras)
+        for (int a = 0; a < ARCA_AURAS; ++a)
         {
-            if (!gObjIndexInRange(walked.Object))
+            const ArcaAuraState& walked = state.Auras[static_cast<size_t>(a)];
+            const int aura = ObeliskObjects[static_cast<size_t>(slot)].Auras[static_cast<size_t>(a)];
+            if (!gObjIndexInRange(aura))
                 continue;
-            ForEachViewingUser(walked.Object, [&](int user) {
+            ForEachViewingUser(aura, [&](int user) {
                 uint8_t frame[8] = {0xC1, 0x08, 0xF8, 0x37,
                                     static_cast<uint8_t>(Obelisks[static_cast<size_t>(slot)].Attribute)};
                 for (int m = 0; m < ARCA_AURAS; ++m)
@@ -418,7 +426,7 @@ void CArcaBattle::SendObeliskLife()
     bool any = false;
     for (int slot = 0; slot < ARCA_OBELISKS; ++slot)
     {
-        const int object = ObeliskStates[static_cast<size_t>(slot)].Object;
+        const int object = ObeliskObjects[static_cast<size_t>(slot)].Obelisk;
         if (!gObjIndexInRange(object))
             continue;
         any = true;
@@ -438,14 +446,15 @@ void CArcaBattle::SendObeliskState()
     for (int slot = 0; slot < ARCA_OBELISKS; ++slot)
     {
         const ArcaObeliskState& state = ObeliskStates[static_cast<size_t>(slot)];
-        if (!gObjIndexInRange(state.Object))
+        const int obelisk = ObeliskObjects[static_cast<size_t>(slot)].Obelisk;
+        if (!gObjIndexInRange(obelisk))
             continue;
         const bool allTwo = state.Auras[0].Hold == 2 && state.Auras[1].Hold == 2 && state.Auras[2].Hold == 2;
         const uint8_t frame[7] = {0xC1, 0x07, 0xF8, 0x3A,
                                   static_cast<uint8_t>(Obelisks[static_cast<size_t>(slot)].Attribute),
-                                  static_cast<uint8_t>(gObj[state.Object].Life > 0 ? 1 : 0),
+                                  static_cast<uint8_t>(gObj[obelisk].Life > 0 ? 1 : 0),
                                   static_cast<uint8_t>(allTwo ? 2 : 0)};
-        ForEachViewingUser(state.Object, [&](int user) { ClientPacketSend(user, frame, sizeof(frame)); });
+        ForEachViewingUser(obelisk, [&](int user) { ClientPacketSend(user, frame, sizeof(frame)); });
     }
 }
 

@@ -301,10 +301,11 @@ void CArcaBattle::DeleteGroupMonsters(int group)
         return;
     for (ArcaGroupMember& m : Groups[static_cast<size_t>(group)].Members)
     {
-        if (!gObjIndexInRange(m.Object) || gObj[m.Object].Live == 0)
+        const int index = m.Object;
+        if (!gObjIndexInRange(index) || gObj[index].Live == 0)
             continue;
-        gObjDel(m.Object);
-        gLog.LogAdd("[ArcaBattle][MonsterGroupRegen] Delete Monster - %d ", m.Object);
+        gObjDel(index);
+        gLog.LogAdd("[ArcaBattle][MonsterGroupRegen] Delete Monster - %d ", index);
         m.Object = -1;
     }
 }
@@ -325,7 +326,7 @@ void CArcaBattle::MonsterGroupRegen(int group)
         if (g.Map == -1)
             return;
         ArcaGroupMember& m = g.Members[static_cast<size_t>(i)];
-        if (gObjIndexInRange(m.Object) && gObj[m.Object].Live != 0)
+        if (const int held = m.Object; gObjIndexInRange(held) && gObj[held].Live != 0)
             continue;
         const int monsterClass = g.Classes[static_cast<size_t>(platform::rand()) % g.Classes.size()];
         int16_t x = static_cast<int16_t>(box.StartX);
@@ -356,11 +357,10 @@ void CArcaBattle::DeleteAllGroupMonsters()
             continue;
         for (ArcaGroupMember& m : g.Members)
         {
-            if (m.Object >= 0)
+            if (const int index = m.Object; index >= 0)
             {
-                if (gObjIndexInRange(m.Object))
-                    gObjDel(m.Object);
-                gLog.LogAdd("[ArcaBattle][MonsterGroupRegen] Delete Monster - %d ", m.Object);
+                gObjDel(index);
+                gLog.LogAdd("[ArcaBattle][MonsterGroupRegen] Delete Monster - %d ", index);
             }
             m = ArcaGroupMember{};
         }

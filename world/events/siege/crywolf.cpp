@@ -532,9 +532,9 @@ void CCrywolf::TickStart()
         EachListedGroup(GroupOrder, 2);
         gLog.LogAdd("[ Crywolf ][MVP] Start Monster Rush !!!");
     }
-    const bool balgassMonster =
-        BalgassIndex >= 0 && BalgassIndex < gConfigread.MonsterCount && gObjIndexInRange(BalgassIndex);
-    if (BalgassSummoned == 0 || !balgassMonster || LiveObject(BalgassIndex))
+    const int balgass = BalgassIndex;
+    const bool balgassMonster = balgass >= 0 && balgass < gConfigread.MonsterCount && gObjIndexInRange(balgass);
+    if (BalgassSummoned == 0 || !balgassMonster || LiveObject(balgass))
         return;
     CCrywolfUtil::SendMapText(235);
     OccupationState = CRYWOLF_OCCUPATION_DEFENDED;

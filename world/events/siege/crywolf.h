@@ -5,6 +5,7 @@
 #include "world/data/world_state.h"
 #include "world/base/language_system.h"
 #include "world/data/moments.h"
+#include "world/objects/object_ref.h"
 
 #include <array>
 #include <cstdint>
@@ -110,7 +111,7 @@ public:
     std::array<int32_t, kMaxGroups> Groups = MakeGroups();
     int32_t GroupCount = 0;
     int32_t MonsterRushDelay = 0; // seconds
-    int32_t BalgassIndex = -1;
+    HeldObject BalgassIndex = -1; // while its slot still holds it: a newcomer's death is no defence
     int32_t BalgassGroup = 0;
     int32_t BalgassDelay = 0; // seconds
     std::array<int32_t, CRYWOLF_SCORE_KINDS> KillScores{};

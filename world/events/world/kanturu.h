@@ -76,8 +76,9 @@ public:
     uint32_t BrokenShowerTick = 0;
     int32_t IceStormCount = 0;
     uint32_t SuccessTick = 0;
-    int32_t LeftHand = -1;
-    int32_t RightHand = -1;
+    // Maya's hands, while their slots still hold them.
+    HeldObject LeftHand = -1;
+    HeldObject RightHand = -1;
     std::array<int32_t, 4> AIChangeTimes{};
     int32_t AIChangeTimeCount = 0;
     uint32_t AIChangeTick = 0;
@@ -115,7 +116,7 @@ public:
     std::array<CKanturuStateInfo, 6> Rows{};
     int32_t RowCount = 0;
     int32_t AIGroup = 0;
-    int32_t NightmareObjIndex = -1;
+    HeldObject NightmareObjIndex = -1; // while its slot still holds it: a newcomer's death is not the Nightmare's
 
 private:
     void ClearNightmare();

@@ -256,8 +256,8 @@ void CKanturuBattleOfMaya::ChangeAIOrderStep(int group)
 
 void CKanturuBattleOfMaya::ResetAIMonster()
 {
-    if (gObjIndexInRange(LeftHand) && gObjIndexInRange(RightHand))
-        gObj[LeftHand].Life = gObj[RightHand].Life = 0;
+    if (const int left = LeftHand, right = RightHand; gObjIndexInRange(left) && gObjIndexInRange(right))
+        gObj[left].Life = gObj[right].Life = 0;
     for (int g = 0; g < 3; ++g)
         DeleteAIGroup(HandAIGroups[static_cast<size_t>(g)]);
     LeftHand = RightHand = -1;
@@ -440,7 +440,7 @@ void CKanturuBattleOfNightmare::ClearNightmare()
 {
     NightmareObjIndex = -1;
     gLog.LogAdd("[Kanturu][Battle of Nightmare] CKanturuBattleOfNightmare::SetState(...)  m_iNightmareObjIndex %d",
-                NightmareObjIndex);
+                static_cast<int>(NightmareObjIndex));
 }
 
 void CKanturuBattleOfNightmare::Step()
@@ -480,7 +480,7 @@ void CKanturuBattleOfNightmare::Step()
     if (State == START)
     {
         SendLiveCount(g_KanturuMonsterMng.AliveCount);
-        if (gObjIndexInRange(NightmareObjIndex) && gObj[NightmareObjIndex].Live == 0)
+        if (const int nightmare = NightmareObjIndex; gObjIndexInRange(nightmare) && gObj[nightmare].Live == 0)
         {
             Success = 1;
             gLog.LogAdd("[Kanturu][Battle of Nightmare] Success!! Nightmare Die");
@@ -512,14 +512,16 @@ void CKanturuBattleOfNightmare::SetState(int state)
         gLog.LogAdd("[Kanturu][Battle of Nightmare] DelGroupInstance SetState_IDLE");
         CKanturuBattleUserMng::MoveAllUser(134);
         break;
-    case START:
+    case START: {
         if (Rows[3].Condition == 1)
             SendTimeLimit(Rows[3].Value);
         g_KanturuMonsterMng.SetMonsters(2);
         CreateAIGroup(AIGroup);
-        NightmareObjIndex = TMonsterAIGroup::FindGroupLeader(AIGroup);
-        gLog.LogAdd("[Kanturu][Battle of Nightmare] CKanturuNightmare Set m_iNightmareObjIndex %d", NightmareObjIndex);
+        const int leader = TMonsterAIGroup::FindGroupLeader(AIGroup);
+        NightmareObjIndex = leader;
+        gLog.LogAdd("[Kanturu][Battle of Nightmare] CKanturuNightmare Set m_iNightmareObjIndex %d", leader);
         break;
+    }
     case END:
         SendResult(Success);
         if (Success == 0)
