@@ -1,6 +1,8 @@
 #include "world/objects/npc_talk_count.h"
 
 #include "common/log.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
 
 #include <algorithm>
 
@@ -15,6 +17,24 @@ NpcTalkRefCount* Records()
         return named;
     }();
     return records;
+}
+
+// The user's hold of the record, or the end of its holders.
+std::vector<NpcTalkHold>::iterator HoldOf(NpcTalkRefCount& record, int userIndex)
+{
+    return std::find_if(record.Holders.begin(), record.Holders.end(),
+                        [&](const NpcTalkHold& hold) { return hold.User == userIndex; });
+}
+
+// The talk's window is still the user's open interface (a talk whose window has not opened yet goes on).
+bool TalkWindowOpen(const NpcTalkHold& hold)
+{
+    if (hold.Window < 0)
+        return true;
+    if (!gObjIsUserIndex(hold.User))
+        return false;
+    const OBJECT_DATA& o = gObj[hold.User];
+    return o.Connected == PLAYER_PLAYING && o.m_IfState.use != 0 && static_cast<int>(o.m_IfState.type) == hold.Window;
 }
 } // namespace
 
@@ -51,7 +71,7 @@ void HoldNpcTalk(NpcTalkRefCount& record, int userIndex)
 {
     ReleaseNpcTalk(userIndex);
     CsLock guard(record.Lock);
-    record.Holders.push_back(userIndex);
+    record.Holders.push_back({userIndex});
     IncNpcTalkRefCount(record);
 }
 
@@ -62,7 +82,7 @@ bool ReleaseNpcTalk(int userIndex)
     {
         NpcTalkRefCount& record = Records()[slot];
         CsLock guard(record.Lock);
-        const auto held = std::find(record.Holders.begin(), record.Holders.end(), userIndex);
+        const auto held = HoldOf(record, userIndex);
         if (held == record.Holders.end())
             continue;
         record.Holders.erase(held);
@@ -77,4 +97,28 @@ void ReleaseUnheldNpcTalk(NpcTalkRefCount& record)
     CsLock guard(record.Lock);
     if (record.Count > static_cast<int32_t>(record.Holders.size()))
         DecNpcTalkRefCount(record);
+}
+
+void NoteNpcTalkWindow(int userIndex, int windowType)
+{
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        NpcTalkRefCount& record = Records()[slot];
+        CsLock guard(record.Lock);
+        if (const auto held = HoldOf(record, userIndex); held != record.Holders.end())
+            held->Window = windowType;
+    }
+}
+
+void ReleaseEndedNpcTalks(NpcTalkRefCount& record)
+{
+    std::vector<int32_t> ended;
+    {
+        CsLock guard(record.Lock);
+        for (const NpcTalkHold& hold : record.Holders)
+            if (!TalkWindowOpen(hold))
+                ended.push_back(hold.User);
+    }
+    for (const int32_t user : ended)
+        ReleaseNpcTalk(user);
 }

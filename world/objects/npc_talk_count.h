@@ -6,12 +6,19 @@
 #include <cstdint>
 #include <vector>
 
+// A user's talk that raised the count, with the window it opened (its interface type; -1 until it opened).
+struct NpcTalkHold
+{
+    int32_t User = -1;
+    int32_t Window = -1;
+};
+
 struct NpcTalkRefCount
 {
     const char* Name = "";
     int32_t Count = 0;
-    std::vector<int32_t> Holders; // the users whose talk raised the count and has not ended yet; the rest of the
-                                  // count is raised by nobody (the scripts')
+    std::vector<NpcTalkHold> Holders; // the talks that raised the count and have not ended yet; the rest of the
+                                      // count is raised by nobody (the scripts')
     mutable CriticalSection Lock;
 };
 
@@ -31,3 +38,8 @@ void HoldNpcTalk(NpcTalkRefCount& record, int userIndex);
 bool ReleaseNpcTalk(int userIndex);
 // The close of a talk window of the NPC lowers one raise that nobody holds (the scripts' raise), whoever closes.
 void ReleaseUnheldNpcTalk(NpcTalkRefCount& record);
+// The user's talk opened its window (the interface type): his hold lasts while that window stays open.
+void NoteNpcTalkWindow(int userIndex, int windowType);
+// A talk whose window went without the talk's end (a handler cleared the interface or put another window in its
+// place, the user is no longer playing) has ended all the same: its hold is released as every way out releases it.
+void ReleaseEndedNpcTalks(NpcTalkRefCount& record);

@@ -46,8 +46,9 @@ void QuestNpcTeleport::TalkRefAdd(int holder)
         HoldNpcTalk(*talk_, holder);
 }
 
-int QuestNpcTeleport::Busy() const
+int QuestNpcTeleport::Busy()
 {
+    ReleaseEndedNpcTalks(*talk_);
     return NpcTalkRefCountValue(*talk_);
 }
 

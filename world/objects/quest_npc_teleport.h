@@ -25,8 +25,9 @@ public:
     // The NPC dialogue: a player (his index) starts talking to the NPC and holds it until the talk ends; the
     // scripts' raise (-1) is held by nobody and ends at the next close of a Marlon talk window.
     void TalkRefAdd(int holder = -1);
-    // The players talking to the NPC, read under the count's lock.
-    int Busy() const;
+    // The players talking to the NPC, read under the count's lock: a talk whose window went meanwhile has ended,
+    // and its hold is released first.
+    int Busy();
 
     // The per-second pass's entry: the record of the NPC's class (229 Marlon, 568 Zyro) takes its step.
     static void Step(int npcIndex);

@@ -2,6 +2,7 @@
 // traps, guards and the wandering quest NPCs.
 #include "monster_fixture.h"
 
+#include "world/events/siege/arca_battle.h"
 #include "world/events/siege/crywolf.h"
 #include "world/events/world/kundun_event.h"
 #include "world/base/common_server_cfg.h"
@@ -15,12 +16,14 @@
 #include "world/objects/death_penalty.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
+#include "world/objects/user_second_steps.h"
 #include "world/handlers/client/movement_requests.h"
 #include "world/handlers/client/pet_window_requests.h"
 #include "world/handlers/client/npc_talk.h"
 #include "world/quests/quest_info.h"
 
 #include <cstring>
+#include <functional>
 #include <tuple>
 
 namespace
@@ -261,6 +264,8 @@ void ScriptRaisesMarlonsCount()
 } // namespace
 
 // However a talk to a wandering NPC ends, the hold its talk raised is released once: the NPC moves on its next turn.
+// A handler that clears the talker's interface or puts another window in the talk's place ends the talk too, with
+// no release of its own: the NPC finds the talk's window gone on its turn.
 TEST_F(MonsterBossTest, EveryWayOutOfATalkLetsTheWanderingQuestNpcMoveOnItsNextTurn)
 {
     const int32_t savedTime = gQuestNPCTeleportTime;
@@ -274,7 +279,7 @@ TEST_F(MonsterBossTest, EveryWayOutOfATalkLetsTheWanderingQuestNpcMoveOnItsNextT
         int npcClass;
         int userClass;    // 1 is offered Marlon's quest (window 10), 4 is not (no window)
         bool heldFirst;   // the talk leaves a window open that holds the NPC
-        void (*end)(OBJECT_DATA& user, OBJECT_DATA& other);
+        std::function<void(OBJECT_DATA& user, OBJECT_DATA& other)> end;
     };
     const Case cases[] = {
         {"Zyro's window (20) closes", 568, 1, true, CloseTheWindow},
@@ -329,6 +334,28 @@ TEST_F(MonsterBossTest, EveryWayOutOfATalkLetsTheWanderingQuestNpcMoveOnItsNextT
              const uint8_t walk[] = {0xC1, 6, 0xD7, static_cast<uint8_t>(user.X), static_cast<uint8_t>(user.Y), 0};
              CGPathMoveRecv(walk, sizeof(walk), user.m_Index);
              ASSERT_EQ(user.m_IfState.use, 0u);
+         }},
+        {"another player's trade request to the talker lapses and clears his window", 568, 1, true,
+         [this](OBJECT_DATA& user, OBJECT_DATA&) {
+             OBJECT_DATA& trader = User(kFirstUser + 1, "trader", 0, 137, 90);
+             trader.m_IfState.use = 1;
+             trader.m_IfState.type = INTERFACE_TRADE;
+             trader.m_IfState.state = 0;
+             trader.TargetNumber = static_cast<int16_t>(user.m_Index);
+             trader.RequestTick = Now() - REQUEST_TIMEOUT_MS;
+             gObjCheckRequestTimeout(&trader);
+             ASSERT_EQ(user.m_IfState.use, 0u);
+         }},
+        {"a storage answer puts the obelisk war's mark box in Marlon's window's (10) place", 229, 1, true,
+         [](OBJECT_DATA& user, OBJECT_DATA&) {
+             const int32_t saved = gConfigArdo.EnableChaosMachine;
+             gConfigArdo.EnableChaosMachine = 1;
+             const uint8_t answer[12] = {0xC1, 12, 0xF8, 0x4D, 0, 0, static_cast<uint8_t>(user.m_Index),
+                                         static_cast<uint8_t>(user.m_Index >> 8), 3, 0, 0, 0};
+             g_ArcaBattle.DGAnsMarkReg(answer, sizeof(answer));
+             gConfigArdo.EnableChaosMachine = saved;
+             ASSERT_EQ(user.m_IfState.type, 7u);
+             ASSERT_NE(user.m_IfState.use, 0u);
          }},
     };
     for (const Case& c : cases)

@@ -296,10 +296,13 @@ int NpcTalk(OBJECT_DATA* npc, OBJECT_DATA* user)
     gLog.LogAdd("NpcTalk NPCNumber %d, [%s][%s]", npc->Class, user->AccountID, user->Name);
     if (user->m_IfState.use != 0)
         return 1;
-    // A new talk ends the one before; a talk that opened no window is over at once.
+    // A new talk ends the one before; a talk that opened no window is over at once, and one that did lasts as long
+    // as its window.
     ReleaseNpcTalk(user->m_Index);
     const int handled = Talk(npc, user);
     if (user->m_IfState.use == 0)
         ReleaseNpcTalk(user->m_Index);
+    else
+        NoteNpcTalkWindow(user->m_Index, static_cast<int>(user->m_IfState.type));
     return handled;
 }
