@@ -12,8 +12,10 @@ export VALDOR_LOCAL=${VALDOR_LOCAL:-$PWD/local}
 ./scripts/build.sh Valdor Kestrin Tavish
 
 # The working folders mirror data/, and local/ (the same layout, kept out of git) over it: a file
-# there replaces the sample file at every start, so lasting edits go to data/ or local/.
+# there replaces the sample file at every start, so lasting edits go to data/ or local/. They hold the run's link
+# key and its database login: only the runner may enter them.
 mkdir -p "$run"
+chmod 700 "$run"
 cp -r data/. "$run/"
 if [ -d "$VALDOR_LOCAL" ]; then
     cp -r "$VALDOR_LOCAL/." "$run/"
@@ -21,7 +23,7 @@ fi
 # A folder for each world server of worlds.ini, every port from one setting (local/ports.ini, when it is there),
 # and the server tables written from the list.
 python3 scripts/worlds.py lay-out "$run"
-python3 scripts/link_key.py apply "$run"
+python3 scripts/link_key.py apply "$run" "$(dirname "$run")/link.key"
 
 ./scripts/db-setup.sh "$run/Kestrin"
 

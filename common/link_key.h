@@ -11,6 +11,10 @@
 
 constexpr size_t LINK_KEY_SIZE = 32;
 
+// The key of the sample settings in data/ (Kestrin.ini and Valdor.ini): published with the sources, so it keeps
+// nobody out. A program that runs with it says so; run.sh writes a key of the run's own instead.
+constexpr std::string_view PUBLISHED_SAMPLE_LINK_KEY = "33b1a89fd7a706fc03e5bce51006e1f7";
+
 // A key the field can carry: 1 to LINK_KEY_SIZE characters.
 inline bool LinkKeyUsable(std::string_view key)
 {

@@ -5,9 +5,10 @@
 #                           the one it took at its first start; with PostgreSQL's durable settings, fsync on);
 #                           creates the database with its schemas, applies storage/sql/ in order, and writes
 #                           the connection settings into DIR/Kestrin.ini ([SQL]: host, port, database, user,
-#                           password, driver)
+#                           password, driver; the file readable by its owner only, DIR entered by him only)
 #   db-setup.sh --stop DIR  stops the private cluster that db-setup.sh started
-# With PGHOST (PGPORT, PGUSER, PGPASSWORD) set, that server is used and nothing is started.
+# With PGHOST (PGPORT, PGUSER, PGPASSWORD) set, that server is used and nothing is started. The private cluster
+# asks for the password of its user postgres, kept in var/pg/password and var/pg/cluster.env (scripts/pg-cluster.sh).
 # KESTRIN_DB_NAME names the database (default kestrin); PG_CLUSTER_DIR the private cluster's folder (default
 # var/pg).
 set -euo pipefail
@@ -42,7 +43,9 @@ export PGHOST PGPORT="${PGPORT:-5432}" PGUSER="${PGUSER:-postgres}"
 "$root/scripts/db-apply.sh" "$db"
 
 mkdir -p "$dir"
+chmod 700 "$dir"
 ini="$dir/Kestrin.ini"
-python3 "$root/scripts/profile_ini.py" set "$ini" SQL SqlDialect=postgresql "SQLDriver=PostgreSQL Unicode" \
-    "SQLServerName=$PGHOST" "SQLPort=$PGPORT" "SQLDatabase=$db" "User=$PGUSER" "Pass=${PGPASSWORD:-}"
+# The password comes through the environment: a command line is seen by every local user.
+python3 "$root/scripts/profile_ini.py" set --private "$ini" SQL SqlDialect=postgresql "SQLDriver=PostgreSQL Unicode" \
+    "SQLServerName=$PGHOST" "SQLPort=$PGPORT" "SQLDatabase=$db" "User=$PGUSER" --env Pass=PGPASSWORD
 echo "db-setup: database $db on $PGHOST:$PGPORT, settings in $ini"

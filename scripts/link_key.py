@@ -3,10 +3,13 @@
 world servers may register on Kestrin's services. The samples in data/ carry one value for all to read; a run
 keeps a key of its own in var/link.key (made at the first set-up from the system's random source, readable by its
 owner only) and run.sh writes it into the settings files it lays out under var/run/, after the copies of data/
-and local/. Delete var/link.key for a new key at the next start. The key itself is never printed.
+and local/. Delete var/link.key for a new key at the next start. The key itself is never printed, and every file
+that holds it is readable by its owner only, in folders only he may enter (RUN_DIR among them).
 
-  link_key.py apply RUN_DIR    writes the run's key into RUN_DIR/Kestrin/Kestrin.ini and every Valdor.ini below
-                               RUN_DIR (the key made first when there is none)
+  link_key.py apply RUN_DIR [KEY_FILE]
+                               writes the run's key (of KEY_FILE, default var/link.key; run.sh's is beside RUN_DIR)
+                               into RUN_DIR/Kestrin/Kestrin.ini and every Valdor.ini below RUN_DIR (the key made
+                               first when there is none)
 """
 import os
 import secrets
@@ -48,16 +51,21 @@ def settings_files(run_dir):
 
 def apply(run_dir, key):
     files = settings_files(run_dir)
+    for folder in [run_dir] + sorted({os.path.dirname(path) for path in files}):
+        os.makedirs(folder, exist_ok=True)
+        os.chmod(folder, 0o700)
     for path in files:
         section = "SETTINGS" if os.path.basename(path).lower() == "kestrin.ini" else "ValdorInfo"
-        set_keys(path, section, {"LinkKey": key})
+        set_keys(path, section, {"LinkKey": key}, private=True)
     return files
 
 
 def main(argv):
-    if argv[:1] == ["apply"] and len(argv) == 2:
-        files = apply(argv[1], run_key(KEY_FILE))
-        print(f"link key: the run's key (kept in {os.path.relpath(KEY_FILE, ROOT)}) written into "
+    if argv[:1] == ["apply"] and len(argv) in (2, 3):
+        key_file = argv[2] if len(argv) == 3 else KEY_FILE
+        files = apply(argv[1], run_key(key_file))
+        kept = os.path.relpath(key_file, ROOT)
+        print(f"link key: the run's key (kept in {key_file if kept.startswith('..') else kept}) written into "
               f"{len(files)} settings files")
         return 0
     sys.exit(__doc__)

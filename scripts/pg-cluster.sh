@@ -10,6 +10,10 @@
 # throwaway test clusters.
 # As root the server runs as the postgres user, which PostgreSQL requires: that user must be able to reach DIR
 # (every folder above it searchable by others); the rights of those folders are left as they are.
+# Every connection, over TCP or the socket in DIR, needs the password of the user postgres (scram-sha-256): made at
+# the cluster's first start and kept in DIR/password, and written with the rest into DIR/cluster.env (both readable
+# by their owner only, DIR itself only by its owner). A cluster made before with trust authentication is changed over
+# at its next start, and a cluster whose password file was deleted gets a new password then.
 set -euo pipefail
 
 cmd=${1:?usage: pg-cluster.sh start|stop DIR}
@@ -47,12 +51,32 @@ except OSError:
     sys.exit(1)' "$1"
 }
 
+# Any line of pg_hba.conf that lets a connection in without a password.
+trusting() {
+    grep -Eq '^[[:space:]]*[^#[:space:]].*[[:space:]]trust[[:space:]]*$' "$1"
+}
+
+# The server stopped: every line of pg_hba.conf asks for the password, and the user postgres has the one of the
+# password file (set in single-user mode, so no server runs meanwhile; the statement is never logged).
+secure() {
+    as_owner sed -i -E '/^[[:space:]]*#/! s/[[:space:]]trust[[:space:]]*$/ scram-sha-256/' "$data/pg_hba.conf"
+    local out
+    if ! out=$(printf "ALTER ROLE postgres PASSWORD '%s';\n" "$(cat "$password_file")" |
+                   as_owner "$pgbin/postgres" --single -D "$data" -c log_min_error_statement=panic \
+                       -c exit_on_error=on postgres 2>&1 >/dev/null); then
+        echo "pg-cluster: the password of the user postgres could not be set: $out" >&2
+        exit 1
+    fi
+}
+
 case "$cmd" in
 start)
     data="$dir/data"
+    password_file="$dir/password"
+    umask 077
+    chmod 700 "$dir"
     if [ "$(id -u)" -eq 0 ]; then
         chown postgres:postgres "$dir"
-        chmod 700 "$dir"
         if ! runuser -u postgres -- test -x "$dir"; then
             echo "pg-cluster: the postgres user cannot reach $dir: every folder above it must be searchable by others" \
                  "(chmod o+x), or the cluster goes to a folder it can reach (PG_CLUSTER_DIR for run.sh)" >&2
@@ -60,6 +84,7 @@ start)
         fi
     fi
     if [ ! -f "$data/PG_VERSION" ]; then
+        # Made open, and closed below before it first starts.
         as_owner "$pgbin/initdb" -D "$data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
             || { cat "$dir/initdb.log" >&2; exit 1; }
     fi
@@ -71,6 +96,14 @@ start)
         fi
         echo "pg-cluster: already running in $dir"
         exit 0
+    fi
+    fresh=
+    if [ ! -s "$password_file" ]; then
+        python3 -c 'import secrets; print(secrets.token_hex(16))' > "$password_file"
+        fresh=1
+    fi
+    if [ -n "$fresh" ] || trusting "$data/pg_hba.conf"; then
+        secure
     fi
     port=$(sed -n 's/^PGPORT=//p' "$dir/cluster.env" 2>/dev/null || true)
     if [ -n "$wanted" ]; then
@@ -93,13 +126,14 @@ start)
     as_owner "$pgbin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 \
         -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories='$sockets' $durability -c max_connections=1500" start >/dev/null \
         || { cat "$dir/server.log" >&2; exit 1; }
+    rm -f "$dir/cluster.env"  # an older one may be readable by others
     cat > "$dir/cluster.env" <<ENV
 PGHOST=127.0.0.1
 PGPORT=$port
 PGUSER=postgres
+PGPASSWORD=$(cat "$password_file")
 PGSOCKETDIR=$sockets
 ENV
-    chmod 644 "$dir/cluster.env"
     echo "pg-cluster: running on 127.0.0.1:$port ($dir)"
     ;;
 stop)

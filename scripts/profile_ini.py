@@ -3,8 +3,12 @@ to case, the first section and the first key of a name count, lines starting wit
 matching quotes loses them, a number is the value's leading whole number. Keys are written in place, keeping the
 rest of the file:
 
-  profile_ini.py set FILE SECTION KEY=VALUE...
+  profile_ini.py set [--private] FILE SECTION KEY=VALUE... [--env KEY=VARIABLE...]
+
+--private leaves the file readable by its owner only (it holds a secret); --env takes a key's value from the
+environment variable, so that a secret never stands on a command line (where every local user sees it).
 """
+import contextlib
 import os
 import sys
 
@@ -56,15 +60,18 @@ def _name(line):
     return text[1:].split("]", 1)[0].strip().lower() if text.startswith("[") else None
 
 
-def set_keys(path, section, values):
+def set_keys(path, section, values, private=False):
     """Writes the keys ({key: value}) into the section of the file: a key that stands in the section's first
     occurrence is replaced there, the others are added at its end (a missing section or file is added), so the
-    programs read the values written. Comments and every other line stay."""
+    programs read the values written. Comments and every other line stay, and so do the file's rights; private: the
+    file is readable by its owner only (mode 0600) from the moment it is written."""
     try:
         with open(path, encoding="latin-1") as f:
             lines = f.read().splitlines()
+            mode = os.fstat(f.fileno()).st_mode & 0o7777
     except FileNotFoundError:
         lines = []
+        mode = 0o666 & ~_umask()
     wanted = section.lower()
     left = {key.lower(): (key, str(value)) for key, value in values.items()}
     out, inside, seen = [], False, False
@@ -95,16 +102,35 @@ def set_keys(path, section, values):
         out += ([""] if out else []) + [f"[{section}]"]
         add_rest()
     tmp = f"{path}.tmp"
-    with open(tmp, "w", encoding="latin-1") as f:
+    with contextlib.suppress(FileNotFoundError):
+        os.unlink(tmp)  # a left-over one keeps its own rights
+    # Made for the owner alone and opened up (when it may be) only once written.
+    with os.fdopen(os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600), "w", encoding="latin-1") as f:
         f.write("\n".join(out) + "\n")
+        os.fchmod(f.fileno(), 0o600 if private else mode)
     os.replace(tmp, path)
 
 
+def _umask():
+    mask = os.umask(0)
+    os.umask(mask)
+    return mask
+
+
 def main(argv):
-    if len(argv) < 3 or argv[0] != "set" or not all("=" in a for a in argv[3:]):
+    private = argv[1:2] == ["--private"]
+    if private:
+        argv = argv[:1] + argv[2:]
+    words = argv[3:]
+    split = words.index("--env") if "--env" in words else len(words)
+    pairs, from_env = words[:split], words[split + 1:]
+    if len(argv) < 3 or argv[0] != "set" or not all("=" in a for a in pairs + from_env):
         sys.exit(__doc__)
-    _, path, section, *pairs = argv
-    set_keys(path, section, dict(pair.split("=", 1) for pair in pairs))
+    values = dict(pair.split("=", 1) for pair in pairs)
+    for pair in from_env:
+        key, variable = pair.split("=", 1)
+        values[key] = os.environ.get(variable, "")
+    set_keys(argv[1], argv[2], values, private)
     return 0
 
 

@@ -125,6 +125,9 @@ void KsReadSettings(KsSettings& settings, const char* file)
     if (!LinkKeyUsable(settings.LinkKey))
         gLog.LogAddColor(LOG_RED, "Kestrin.ini: LinkKey is %s: every world server's registration is refused",
                          settings.LinkKey.empty() ? "not set" : "longer than 32 characters");
+    else if (settings.LinkKey == PUBLISHED_SAMPLE_LINK_KEY)
+        gLog.LogAddColor(LOG_RED, "Kestrin.ini: LinkKey is the published key of the sample settings: anyone who has "
+                                  "the sources may register as a world server; set a key of your own (run.sh does)");
 }
 
 void KsReadSqlSettings(KsSettings& settings, const char* file)

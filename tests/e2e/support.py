@@ -194,16 +194,17 @@ class Program:
     own (so a chatty program never blocks on a full pipe), its console on stdin. Start it through the
     `programs` fixture, which stops it whatever happens; stop() may also be called by the test itself."""
 
-    def __init__(self, name, workdir, headless=True, command=None, new_session=False):
+    def __init__(self, name, workdir, headless=True, command=None, new_session=False, env=None):
         """command: what to run instead of the program (name then only names it in messages); new_session: a
-        process group of its own, which a signal can be sent to as a whole."""
+        process group of its own, which a signal can be sent to as a whole; env: its environment (default: the
+        test's)."""
         self.name = name
         self.workdir = workdir
         args = command or ([os.path.join(BIN_DIR, name), "--workdir", str(workdir)] +
                            (["--headless"] if headless else []))
         self.proc = subprocess.Popen(_DEATH_SIGNAL + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT, text=True, errors="replace",
-                                     start_new_session=new_session)
+                                     start_new_session=new_session, env=env)
         self.lines = []
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -368,9 +369,17 @@ def copy_data(root, name, as_name=None):
 
 
 def kestrin_sql(db):
-    """The [SQL] keys that point Kestrin at the database on the server of PGHOST/PGPORT/PGUSER."""
+    """The [SQL] keys that point Kestrin at the database on the server of PGHOST/PGPORT/PGUSER. Without a password of
+    its own the driver takes PGPASSWORD, so the test's files hold none."""
     return {"SQLServerName": os.environ["PGHOST"], "SQLPort": os.environ.get("PGPORT", "5432"), "SQLDatabase": db,
             "User": os.environ.get("PGUSER", "postgres"), "Pass": ""}
+
+
+def cluster_env(cluster_dir):
+    """The environment of the test with the variables of a cluster of its own (scripts/pg-cluster.sh's cluster.env:
+    PGHOST, PGPORT, PGUSER, PGPASSWORD), for psql and for a Kestrin whose Kestrin.ini gives no password."""
+    pairs = (line.split("=", 1) for line in (cluster_dir / "cluster.env").read_text().splitlines() if "=" in line)
+    return {**os.environ, **dict(pairs)}
 
 
 def write_allowed_ips(workdir, addresses=("127.0.0.1",)):

@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import uuid
 
-from support import ROOT, needs_postgres, psql
+from support import ROOT, cluster_env, needs_postgres, psql
 
 pytestmark = needs_postgres
 
@@ -88,12 +88,12 @@ def test_the_private_cluster_of_a_run_keeps_what_it_committed_through_a_crash(tm
     try:
         started = subprocess.run([setup, str(tmp_path)], capture_output=True, text=True, timeout=300, env=env)
         assert started.returncode == 0, started.stdout + started.stderr
-        server = dict(line.split("=", 1) for line in (cluster / "cluster.env").read_text().split())
+        server = cluster_env(cluster)
 
         def show(setting):
             out = subprocess.run(["psql", "-X", "-At", "-h", server["PGHOST"], "-p", server["PGPORT"], "-U",
                                   server["PGUSER"], "-d", "durable", "-c", f"SHOW {setting}"],
-                                 capture_output=True, text=True, timeout=60)
+                                 capture_output=True, text=True, timeout=60, env=server)
             assert out.returncode == 0, out.stderr
             return out.stdout.strip()
         assert [show(s) for s in ("fsync", "full_page_writes", "synchronous_commit")] == ["on", "on", "on"]

@@ -18,8 +18,8 @@ import time
 
 import pytest
 
-from support import (BIN_DIR, DATA_DIR, ROOT, free_ports, kestrin_folder, needs_postgres, psql, storage_kestrin_folder,
-                     throwaway_database, wait_listening, wait_until)
+from support import (BIN_DIR, DATA_DIR, ROOT, cluster_env, free_ports, kestrin_folder, needs_postgres, psql,
+                     storage_kestrin_folder, throwaway_database, wait_listening, wait_until)
 from tests.client import kestrin_peer as ks
 from tests.client import pellam_peer as pn
 
@@ -46,10 +46,10 @@ def sanitizer_env(monkeypatch):
     monkeypatch.setenv("TSAN_OPTIONS", "halt_on_error=0:exitcode=66:report_signal_unsafe=0")
 
 
-def start_listening(programs, name, work, ports, headless=True):
-    """The program started in its folder, once its database is open and its three ports listen (a sanitized
-    build starts slowly)."""
-    k = programs(name, work, headless)
+def start_listening(programs, name, work, ports, headless=True, env=None):
+    """The program started in its folder (env: its environment), once its database is open and its three ports
+    listen (a sanitized build starts slowly)."""
+    k = programs(name, work, headless, env=env)
     assert k.wait_for("[SUCCESS] - KESTRIN CONNECT MSSQL SUCCESS", timeout=120), k.output()
     for port in ports:
         wait_listening(port, k, timeout=60)
@@ -92,15 +92,15 @@ def test_sigterm_stops_kestrin_within_seconds_while_its_database_is_stopped(tmp_
     started = subprocess.run([script, "start", str(cluster)], capture_output=True, text=True, timeout=120)
     assert started.returncode == 0, started.stdout + started.stderr
     try:
-        env = dict(line.split("=", 1) for line in (cluster / "cluster.env").read_text().split())
+        env = cluster_env(cluster)
         db = "stops"
         applied = subprocess.run([os.path.join(ROOT, "scripts", "db-apply.sh"), db], capture_output=True, text=True,
-                                 timeout=180, env={**os.environ, "PGHOST": env["PGHOST"], "PGPORT": env["PGPORT"]})
+                                 timeout=180, env=env)
         assert applied.returncode == 0, applied.stdout + applied.stderr
         ports = free_ports(3)
         work = workdir(tmp_path, ports, sql={"SQLServerName": env["PGHOST"], "SQLPort": env["PGPORT"],
                                              "SQLDatabase": db, "User": "postgres", "Pass": ""})
-        k = start_listening(programs, "Kestrin", work, ports, headless=False)
+        k = start_listening(programs, "Kestrin", work, ports, headless=False, env=env)
         storage = ks.KestrinPeer("127.0.0.1", ports[1])
         login = pn.PellamPeer(ports[0])
         try:

@@ -17,8 +17,8 @@ import time
 
 import pytest
 
-from support import (BIN_DIR, ROOT, WAIT_TIMEOUT, copy_data, free_ports, kestrin_sql, listening, needs_postgres,
-                     open_maps, psql, set_ini, wait_until)
+from support import (BIN_DIR, ROOT, WAIT_TIMEOUT, cluster_env, copy_data, free_ports, kestrin_sql, listening,
+                     needs_postgres, open_maps, psql, set_ini, wait_until)
 from tests.client.frames import Closed
 from tests.client.tavish_client import TavishClient, send_status, status_datagram
 from tests.client.valdor_client import ClientSettings, ValdorClient
@@ -50,9 +50,10 @@ def lay_out(root, db, sql=None):
     return ports
 
 
-def start_run(root, programs):
+def start_run(root, programs, env=None):
+    """run.sh's supervisor on the folders under root; env: its programs' environment (default: the test's)."""
     command = [sys.executable, os.path.join(ROOT, "scripts", "supervise.py"), BIN_DIR, str(root)]
-    return programs("run", root, command=command, new_session=True)
+    return programs("run", root, command=command, new_session=True, env=env)
 
 
 def children(pid):
@@ -282,9 +283,9 @@ def test_a_cluster_deep_in_the_tree_starts_and_answers_over_tcp():
     try:
         started = subprocess.run([script, "start", str(cluster)], capture_output=True, text=True, timeout=120)
         assert started.returncode == 0, started.stdout + started.stderr
-        env = dict(line.split("=", 1) for line in (cluster / "cluster.env").read_text().split("\n") if "=" in line)
+        env = cluster_env(cluster)
         answer = subprocess.run(["psql", "-X", "-At", "-h", "127.0.0.1", "-p", env["PGPORT"], "-U", "postgres",
-                                 "-c", "SELECT 1"], capture_output=True, text=True, timeout=60)
+                                 "-c", "SELECT 1"], capture_output=True, text=True, timeout=60, env=env)
         assert answer.stdout.strip() == "1", answer.stdout + answer.stderr
     finally:
         subprocess.run([script, "stop", str(cluster)], capture_output=True, timeout=120)

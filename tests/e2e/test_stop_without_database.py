@@ -11,7 +11,7 @@ import subprocess
 import sys
 import tempfile
 
-from support import ROOT, open_maps, set_ini, wait_listening
+from support import ROOT, cluster_env, open_maps, set_ini, wait_listening
 from tests.client.valdor_client import ClientSettings, ValdorClient
 
 sys.path.insert(0, os.path.join(ROOT, "tools"))
@@ -31,9 +31,9 @@ class Cluster:
         self.dir = pathlib.Path(tempfile.mkdtemp(prefix="stop-away-pg-"))
         self.db = db
         self.start()
-        self.env = dict(line.split("=", 1) for line in (self.dir / "cluster.env").read_text().split())
+        self.env = cluster_env(self.dir)
         applied = subprocess.run([os.path.join(ROOT, "scripts", "db-apply.sh"), db], capture_output=True, text=True,
-                                 timeout=180, env={**os.environ, **self.env})
+                                 timeout=180, env=self.env)
         assert applied.returncode == 0, applied.stdout + applied.stderr
 
     def start(self):
@@ -45,7 +45,7 @@ class Cluster:
 
     def psql(self, sql):
         out = subprocess.run(["psql", "-X", "-q", "-At", "-d", self.db, "-c", sql], capture_output=True, text=True,
-                             timeout=60, env={**os.environ, **self.env})
+                             timeout=60, env=self.env)
         assert out.returncode == 0, out.stderr
         return out.stdout.strip()
 
@@ -82,7 +82,7 @@ def test_saves_held_when_the_database_is_away_at_a_stop_are_stored_at_the_next_s
             "User": cluster.env["PGUSER"], "Pass": "", "PasswordHashIterations": 1000}})
         open_maps(tmp_path / "Valdor", 0)
         add_players(cluster)
-        run = start_run(tmp_path, programs)
+        run = start_run(tmp_path, programs, env=cluster.env)
         run.expect(RUNNING, timeout=START_TIMEOUT)
         settings = ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini",
                                              tmp_path / "Data" / "MapServerInfo.xml")
@@ -129,7 +129,7 @@ def test_saves_held_when_the_database_is_away_at_a_stop_are_stored_at_the_next_s
 
         # The database back, Kestrin alone: the spool runs before the storage port is taken.
         cluster.start()
-        kestrin = programs("Kestrin", tmp_path / "Kestrin")
+        kestrin = programs("Kestrin", tmp_path / "Kestrin", env=cluster.env)
         kestrin.expect("[Spool] the ", timeout=120)
         assert kestrin.has("save(s) of the last stop ran"), kestrin.output()
         wait_listening(ports["Kestrin"], kestrin)

@@ -91,6 +91,7 @@ struct StorageDbFixture : DatabaseFixture
         if (!Ready())
             return;
         settings.User = db->User();
+        settings.Pass = db->Password();
         protocol = std::make_unique<CKestrinProtocol>(peers, settings, tables, serials);
         peers.Add(0, ST_KESTRIN, 0, 0);
     }

@@ -164,7 +164,7 @@ struct LoginServiceFixture : ::testing::Test
         CQuery::SetDisplayAllQueries(false);
         settings.MeVyrOnlineDB = "VyrOnline";
         settings.User = db->User();
-        settings.Pass = "";
+        settings.Pass = db->Password();
         settings.PasswordEncryptType = 3;
         settings.PasswordHashIterations = 1000;
         settings.MachineIDConnectionLimitPerGroup = 3;
@@ -1109,7 +1109,7 @@ struct OnOwnCluster : Fixture
     std::unique_ptr<TestDatabase> MakeDatabase() override
     {
         cluster = std::make_unique<OwnCluster>();
-        return std::make_unique<TestDatabase>("127.0.0.1", cluster->Port());
+        return std::make_unique<TestDatabase>("127.0.0.1", cluster->Port(), cluster->PasswordFile());
     }
     void TearDown() override
     {

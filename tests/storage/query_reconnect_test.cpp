@@ -24,11 +24,11 @@ struct QueryReconnect : ::testing::Test
         REQUIRE_DATABASE_SERVER();
         cluster = std::make_unique<OwnCluster>();
         ASSERT_TRUE(cluster->Started()) << cluster->Error();
-        db = std::make_unique<TestDatabase>("127.0.0.1", cluster->Port());
+        db = std::make_unique<TestDatabase>("127.0.0.1", cluster->Port(), cluster->PasswordFile());
         ASSERT_TRUE(db->Ok()) << db->Error();
         CQuery::SetServerSettings(db->Settings());
         CQuery::SetDisplayAllQueries(false);
-        ASSERT_EQ(query.Connect("VyrOnline", db->User(), ""), 1);
+        ASSERT_EQ(query.Connect("VyrOnline", db->User(), db->Password()), 1);
     }
     void TearDown() override
     {
@@ -139,7 +139,7 @@ TEST_F(QueryReconnect, ARestartIsOneLineForEveryPooledConnection)
     CQuery blobs;
     for (CQuery* q : {&plain, &saves, &blobs})
     {
-        ASSERT_EQ(q->Connect("VyrOnline", db->User(), ""), 1);
+        ASSERT_EQ(q->Connect("VyrOnline", db->User(), db->Password()), 1);
         ASSERT_EQ(q->ExecQuery("SELECT 1 AS one"), 1);
         q->Close();
     }

@@ -28,6 +28,7 @@ struct QuorinDb : DatabaseFixture
         if (!Ready())
             return;
         settings.User = db->User();
+        settings.Pass = db->Password();
         settings.UseKestrin = 0; // world servers are known from the map-server table
         settings.LinkKey = kTestLinkKey;
         BeforeStart();

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -113,9 +114,12 @@ class TestDatabase
 public:
     static bool ServerConfigured() { return std::getenv("PGHOST") != nullptr; }
 
-    // host/port: another server than the environment's (a test's own cluster).
-    explicit TestDatabase(std::string host = "", std::string port = "")
-        : host_(host.empty() ? Env("PGHOST", "127.0.0.1") : host), port_(port.empty() ? Env("PGPORT", "5432") : port)
+    // host/port/passwordFile: another server than the environment's (a test's own cluster) and the file that holds
+    // its password (read by the shell, so that no command line shows it).
+    explicit TestDatabase(std::string host = "", std::string port = "", std::string passwordFile = "")
+        : host_(host.empty() ? Env("PGHOST", "127.0.0.1") : host), port_(port.empty() ? Env("PGPORT", "5432") : port),
+          passwordFile_(std::move(passwordFile)), password_(passwordFile_.empty() ? Env("PGPASSWORD", "")
+                                                                                  : FirstLine(passwordFile_))
     {
         std::random_device rd;
         name_ = "kstest_" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 1000000);
@@ -165,6 +169,9 @@ public:
         return s;
     }
     const char* User() const { return userStorage().c_str(); }
+    // The password of the database's server (the query objects of the environment's server may give none: the
+    // driver takes PGPASSWORD then).
+    const char* Password() const { return password_.c_str(); }
 
 private:
     static std::string Env(const char* name, const char* fallback)
@@ -180,11 +187,22 @@ private:
     std::string EnvPrefix() const
     {
         return "PGHOST=" + ShellQuote(host_) + " PGPORT=" + ShellQuote(port_) + " PGUSER=" + ShellQuote(userStorage()) +
+               (passwordFile_.empty() ? "" : " PGPASSWORD=\"$(cat " + ShellQuote(passwordFile_) + ")\"") +
                " PGOPTIONS='-c client_min_messages=warning' ";
+    }
+
+    static std::string FirstLine(const std::string& path)
+    {
+        std::ifstream in(path);
+        std::string line;
+        std::getline(in, line);
+        return line;
     }
 
     std::string host_;
     std::string port_;
+    std::string passwordFile_;
+    std::string password_;
     std::string name_;
     bool ok_ = false;
     std::string error_;
@@ -216,6 +234,8 @@ public:
     bool Started() const { return started_ && !port_.empty(); }
     const std::string& Error() const { return error_; }
     const std::string& Port() const { return port_; }
+    // The file of the password of its user postgres, which every connection needs.
+    std::string PasswordFile() const { return dir_.File("pg/password"); }
     // Stops the server and starts it again on its port after pauseSeconds.
     std::string RestartCommand(int pauseSeconds) const
     {

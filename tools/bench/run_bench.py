@@ -71,10 +71,10 @@ class Program:
     """A program whose output lines are kept with the time they came (time.monotonic, the clock the bench
     client prints)."""
 
-    def __init__(self, name, args, cwd=None, stdin=False):
+    def __init__(self, name, args, cwd=None, stdin=False, env=None):
         self.name = name
         self.proc = subprocess.Popen(args, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                     errors="replace", stdin=subprocess.PIPE if stdin else subprocess.DEVNULL)
+                                     errors="replace", stdin=subprocess.PIPE if stdin else subprocess.DEVNULL, env=env)
         self.lines = []
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -552,8 +552,8 @@ class Bench:
         self.rows = []  # (what, measured, baseline, target and verdict, load)
         self.programs = []
 
-    def start(self, name, argv, cwd=None, stdin=False):
-        p = Program(name, argv, cwd, stdin)
+    def start(self, name, argv, cwd=None, stdin=False, env=None):
+        p = Program(name, argv, cwd, stdin, env)
         self.programs.append(p)
         return p
 
@@ -625,8 +625,10 @@ class Bench:
             self.fight_field = fight_layout(a.fighters, terrain)
             add_fight_monsters(run / "Data", self.fight_field[0])
 
+        # The cluster's password through the environment (the driver takes PGPASSWORD), not in the settings file.
         self.kestrin = self.start("Kestrin", [str(SERVERS / "Kestrin"), "--workdir", str(run / "Kestrin"),
-                                              "--headless"])
+                                              "--headless"],
+                                  env={k: v for k, v in env.items() if k != "PGOPTIONS"})
         wait_listening(kestrin, self.kestrin)
         self.tavish = self.start("Tavish", [str(SERVERS / "Tavish"), "--workdir", str(run / "Tavish"), "--headless"])
         wait_listening(tavish_tcp, self.tavish)

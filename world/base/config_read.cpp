@@ -113,6 +113,10 @@ void CConfigread::LoadServerInfo(bool firstLoad)
     if (!LinkKeyUsable(fresh.LinkKey))
         gLog.LogAddColor(LOG_RED, "Valdor.ini: LinkKey is %s: the storage server refuses this server's registrations",
                          fresh.LinkKey.empty() ? "not set" : "longer than 32 characters");
+    else if (firstLoad && fresh.LinkKey == PUBLISHED_SAMPLE_LINK_KEY)
+        gLog.LogAddColor(LOG_RED, "Valdor.ini: LinkKey is the published key of the sample settings: a storage server "
+                                  "that takes it takes any world server; set a key of your own, the same in "
+                                  "Kestrin.ini (run.sh does)");
     static_cast<ServerInfoSettings&>(*this) = fresh;
 }
 

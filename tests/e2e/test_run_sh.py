@@ -1,0 +1,129 @@
+"""./run.sh itself, beside the other runs (VALDOR_RUN, VALDOR_LOCAL with a ports.ini of the test's own, and a private
+cluster of its own, PG_CLUSTER_DIR): a run that comes up keeps the link key and the database login readable by the
+runner only, with a cluster that refuses every connection without the password (which Kestrin reads from its
+Kestrin.ini).
+Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER, PGPASSWORD) for the environment it strips."""
+import os
+import pathlib
+import shutil
+import signal
+import stat
+import subprocess
+import tempfile
+import time
+
+from support import ROOT, cluster_env, free_ports, needs_postgres
+from tests.client.link_key import SAMPLE_LINK_KEY
+from tests.client.valdor_client import ClientSettings, ValdorClient
+import ports as port_setting  # noqa: E402  (scripts/, on the path through support)
+from profile_ini import ini_text, read_ini  # noqa: E402
+
+pytestmark = needs_postgres
+
+RUN_SH = os.path.join(ROOT, "run.sh")
+RUNNING = "run.sh: Kestrin, Tavish, Valdor and ValdorSiege are running under"
+START_TIMEOUT = 240  # a no-op build first, then both world servers of the sample
+WORLDS = ("Valdor", "ValdorSiege")
+
+
+def names():
+    return [name for name, _, _ in port_setting.PORTS] + list(WORLDS) + [port_setting.DATABASE]
+
+
+def run_env(tmp_path, ports, cluster):
+    """run.sh beside the others: its folders, its ports (every one named in its own ports.ini) and its cluster. The
+    environment names no database server, so that db-setup.sh starts the private one."""
+    local = tmp_path / "local"
+    local.mkdir(exist_ok=True)
+    (local / "ports.ini").write_text("[Ports]\n" + "".join(f"{name} = {port}\n" for name, port in ports.items()))
+    env = {key: value for key, value in os.environ.items() if not key.startswith("PG")}
+    env.update(VALDOR_RUN=str(tmp_path / "run"), VALDOR_LOCAL=str(local), PG_CLUSTER_DIR=str(cluster))
+    return env
+
+
+def mode(path):
+    return stat.S_IMODE(os.stat(path).st_mode)
+
+
+def psql_answer(env, password):
+    """psql's answer to SELECT 1 on the cluster with that password (None: none at all), and its exit code."""
+    env = {key: value for key, value in env.items() if key != "PGPASSWORD"}
+    if password is not None:
+        env["PGPASSWORD"] = password
+    done = subprocess.run(["psql", "-X", "-w", "-At", "-d", "postgres", "-c", "SELECT 1"], env=env,
+                          capture_output=True, text=True, timeout=60)
+    return done.returncode, (done.stdout + done.stderr).strip()
+
+
+def test_the_run_keeps_its_secrets_for_the_runner_and_its_cluster_asks_for_the_password(tmp_path):
+    ports = dict(zip(names(), free_ports(len(names()))))
+    # Not below tmp_path: the server's own user must reach the folder.
+    top = pathlib.Path(tempfile.mkdtemp(prefix="run-sh-pg-"))
+    top.chmod(0o755)
+    cluster = top / "pg"
+    run = tmp_path / "run"
+    clone_var = (pathlib.Path(ROOT) / "var").exists()
+    proc = subprocess.Popen([RUN_SH], env=run_env(tmp_path, ports, cluster), stdin=subprocess.PIPE,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, start_new_session=True)
+    lines = []
+    try:
+        deadline = time.monotonic() + START_TIMEOUT
+        while time.monotonic() < deadline:
+            line = proc.stdout.readline()
+            if not line:
+                break
+            lines.append(line.rstrip("\n"))
+            if line.startswith(RUNNING):
+                break
+        out = "\n".join(lines)
+        assert any(line.startswith(RUNNING) for line in lines), out
+
+        # Every laid-out file that holds the link key or the database login, and its folder, is the runner's alone.
+        for folder in [run, run / "Kestrin"] + [run / world for world in WORLDS] + [cluster]:
+            assert mode(folder) == 0o700, (folder, oct(mode(folder)))
+        secrets = [run / "Kestrin" / "Kestrin.ini", tmp_path / "link.key", cluster / "cluster.env",
+                   cluster / "password"] + [run / world / "Valdor.ini" for world in WORLDS]
+        for path in secrets:
+            assert mode(path) == 0o600, (path, oct(mode(path)))
+        # The key beside the run's folder, nothing in the clone's var/.
+        assert (pathlib.Path(ROOT) / "var").exists() == clone_var, "the run wrote into the clone's var/"
+
+        # The run's own key, the cluster's password in the settings Kestrin reads; no warning of the sample key.
+        kestrin = read_ini(run / "Kestrin" / "Kestrin.ini")
+        key = ini_text(kestrin, "SETTINGS", "LinkKey", "")
+        assert key == (tmp_path / "link.key").read_text().strip() and key != SAMPLE_LINK_KEY
+        password = (cluster / "password").read_text().strip()
+        assert len(password) == 32 and ini_text(kestrin, "SQL", "Pass", "") == password
+        assert "published key of the sample settings" not in out, out
+
+        # The cluster asks every connection for the password: none, or a wrong one, is refused.
+        env = cluster_env(cluster)
+        assert env["PGPASSWORD"] == password and env["PGPORT"] == str(ports["Database"])
+        assert psql_answer(env, password) == (0, "1")
+        code, answer = psql_answer(env, None)
+        assert code != 0 and "no password supplied" in answer, answer
+        code, answer = psql_answer(env, "not" + password[3:])
+        assert code != 0 and "password authentication failed" in answer, answer
+        code, answer = psql_answer({**env, "PGHOST": str(cluster)}, None)  # its socket too
+        assert code != 0 and "no password supplied" in answer, answer
+
+        # Kestrin reached its database with that password (the test's own PGPASSWORD is another cluster's): a
+        # sample account logs in.
+        settings = ClientSettings.from_files(run / "Valdor" / "Valdor.ini", run / "Data" / "MapServerInfo.xml")
+        with ValdorClient(ports["Valdor"], settings=settings, timeout=10.0) as client:
+            client.read_greeting()
+            assert client.login("test1", "test1234")["result"] == 1
+
+        os.killpg(proc.pid, signal.SIGTERM)
+        rest, _ = proc.communicate(timeout=150)
+        tail = rest.rstrip("\n").splitlines()
+        assert proc.returncode == 0, out + "\n" + rest
+        assert tail[-2:] == [f"db-setup: the private database cluster in {cluster} stopped", "run.sh: stopped"], rest
+    finally:
+        if proc.poll() is None:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+        subprocess.run([os.path.join(ROOT, "scripts", "pg-cluster.sh"), "stop", str(cluster)], capture_output=True,
+                       timeout=120)
+        shutil.rmtree(top, ignore_errors=True)
+        pathlib.Path(f"{cluster}.started-by-db-setup").unlink(missing_ok=True)
