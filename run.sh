@@ -7,7 +7,15 @@ cd "$(dirname "$0")"
 run=${VALDOR_RUN:-var/run}
 export VALDOR_LOCAL=${VALDOR_LOCAL:-$PWD/local}
 
+# Every port the run will listen on is free, or it says at once what holds one (before the build, which takes a
+# while the first time); python3 comes with the packages when it is not there yet.
+checked=
+if command -v python3 >/dev/null 2>&1; then
+    python3 scripts/port_check.py
+    checked=1
+fi
 ./scripts/install-deps.sh
+[ -n "$checked" ] || python3 scripts/port_check.py
 # The build of test.sh: after ./test.sh nothing is left to build.
 ./scripts/build.sh Valdor Kestrin Tavish
 

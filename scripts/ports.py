@@ -46,6 +46,9 @@ SERVICE_KEYS = [
 ]
 VALDOR_KEYS = {"PellamPort": "Pellam", "KestrinPort": "Kestrin", "QuorinPort": "ExKestrin",
                "TavishPort": "TavishStatus"}
+# Kestrin's services by the switch that turns each on (KestrinOnlyMode 1 runs the storage service alone).
+KESTRIN_SERVICES = [("Pellam", "UsePellam"), ("Kestrin", "UseKestrin"), ("ExKestrin", "UseExKestrin")]
+PROTOCOLS = {"TavishStatus": "udp"}  # every other port is a TCP one
 
 
 def world_offsets(worlds):
@@ -83,16 +86,47 @@ def read(setting=SETTING, worlds=None):
     return ports
 
 
-def from_files(run_dir, worlds):
-    """{name: port} as the files under run_dir give them: each service's of its own INI, each world server's of the
-    list."""
+def service_port(ini, name):
+    """The port of the service of that name ({section: {key: value}} of its program's INI, the sample's default)."""
+    section, key = next((section, key) for _, section, keys in SERVICE_KEYS for key, n in keys.items() if n == name)
+    return ini_int(ini, section, key, next(p for n, _, p in PORTS if n == name))
+
+
+def kestrin_services(ini):
+    """The names of the services that Kestrin's settings ({section: {key: value}}) turn on."""
+    only = ini_int(ini, "SETTINGS", "KestrinOnlyMode", 0) == 1
+    return [name for name, use in KESTRIN_SERVICES
+            if ini_int(ini, "SETTINGS", use, 1) == 1 and (name == "Kestrin" or not only)]
+
+
+def source_file(relative, local=None):
+    """The file a run lays out at that path: local/'s when there is one, else data/'s."""
+    own = os.path.join(local or world_list.LOCAL, relative)
+    return own if os.path.exists(own) else os.path.join(world_list.DATA, relative)
+
+
+def from_files(run_dir, worlds, path_of=None):
+    """{name: port} as the files under run_dir give them (path_of(relative path): another place of each file): each
+    service's of its own INI, each world server's of the list."""
+    path_of = path_of or (lambda relative: os.path.join(run_dir, relative))
     ports = {}
-    for relative, section, keys in SERVICE_KEYS:
-        ini = read_ini(os.path.join(run_dir, relative))
-        for key, name in keys.items():
-            ports[name] = ini_int(ini, section, key, next(p for n, _, p in PORTS if n == name))
+    for relative, _, keys in SERVICE_KEYS:
+        ini = read_ini(path_of(relative))
+        ports.update({name: service_port(ini, name) for name in keys.values()})
     ports.update({w.folder: w.port for w in worlds})
     return ports
+
+
+def planned():
+    """[(name, protocol, port)] of every port that a run laid out from data/ and local/ listens on: Tavish's two,
+    those of Kestrin's services that are on, each world server's, and the private database cluster's when the setting
+    names it."""
+    worlds = world_list.default_list()
+    ports = read(SETTING, worlds) or from_files(None, worlds, source_file)
+    kestrin = read_ini(source_file("Kestrin/Kestrin.ini"))
+    names = ["TavishClient", "TavishStatus"] + kestrin_services(kestrin) + [w.folder for w in worlds] + \
+        ([DATABASE] if DATABASE in ports else [])
+    return [(name, PROTOCOLS.get(name, "tcp"), ports[name] % 65536) for name in names]
 
 
 def resolve(run_dir, worlds, setting=SETTING):

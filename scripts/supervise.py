@@ -40,6 +40,7 @@ import time
 import xml.etree.ElementTree as ElementTree
 
 from profile_ini import ini_int, read_ini
+import ports as port_setting
 import worlds as world_list
 
 SERVICES = ["Kestrin", "Tavish"]
@@ -60,17 +61,12 @@ def ports_of(name, workdir):
     """[(protocol, port)] the program (Kestrin, Tavish or Valdor) listens on."""
     if name == "Kestrin":
         ini = read_ini(os.path.join(workdir, "Kestrin.ini"))
-
-        def setting(key, default):
-            return ini_int(ini, "SETTINGS", key, default)
-        services = [("UseKestrin", "KestrinPort", 55960)]
-        if setting("KestrinOnlyMode", 0) != 1:
-            services = [("UsePellam", "PellamPort", 55970)] + services + [("UseExKestrin", "ExKestrinPort", 55906)]
-        return [("tcp", setting(port, default) % 65536) for use, port, default in services if setting(use, 1) == 1]
+        return [("tcp", port_setting.service_port(ini, service) % 65536)
+                for service in port_setting.kestrin_services(ini)]
     if name == "Tavish":
         ini = read_ini(os.path.join(workdir, "Tavish.ini"))
-        return [("tcp", ini_int(ini, "Config", "TCP_PORT", 44405) % 65536),
-                ("udp", ini_int(ini, "Config", "UDP_PORT", 55667) % 65536)]
+        return [(port_setting.PROTOCOLS.get(service, "tcp"), port_setting.service_port(ini, service) % 65536)
+                for service in ("TavishClient", "TavishStatus")]
     ini = read_ini(os.path.join(workdir, "Valdor.ini"))
     return [("tcp", ini_int(ini, "ValdorInfo", "ValdorPort", 55901) % 65536)]
 

@@ -1,16 +1,21 @@
 """./run.sh itself, beside the other runs (VALDOR_RUN, VALDOR_LOCAL with a ports.ini of the test's own, and a private
-cluster of its own, PG_CLUSTER_DIR): a run that comes up keeps the link key and the database login readable by the
-runner only, with a cluster that refuses every connection without the password (which Kestrin reads from its
-Kestrin.ini).
+cluster of its own, PG_CLUSTER_DIR): a port of the run held by a listener or by an outgoing connection stops it at
+once, before it installs, builds or lays out anything, with what holds the port and the line of local/ports.ini that
+moves them all; and a run that comes up keeps the link key and the database login readable by the runner only,
+with a cluster that refuses every connection without the password (which Kestrin reads from its Kestrin.ini).
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER, PGPASSWORD) for the environment it strips."""
 import os
 import pathlib
+import re
 import shutil
 import signal
+import socket
 import stat
 import subprocess
 import tempfile
 import time
+
+import pytest
 
 from support import ROOT, cluster_env, free_ports, needs_postgres
 from tests.client.link_key import SAMPLE_LINK_KEY
@@ -39,6 +44,56 @@ def run_env(tmp_path, ports, cluster):
     env = {key: value for key, value in os.environ.items() if not key.startswith("PG")}
     env.update(VALDOR_RUN=str(tmp_path / "run"), VALDOR_LOCAL=str(local), PG_CLUSTER_DIR=str(cluster))
     return env
+
+
+def hold(kind, port):
+    """A socket of this test that holds the port: a listener, or an outgoing connection to a listener of its own
+    made from that port."""
+    if kind == "listener":
+        held = socket.socket()
+        held.bind(("127.0.0.1", port))
+        held.listen()
+        return [held]
+    target = socket.socket()
+    target.bind(("127.0.0.1", 0))
+    target.listen()
+    held = socket.socket()
+    held.bind(("127.0.0.1", port))
+    held.connect(target.getsockname())
+    return [held, target]
+
+
+@pytest.mark.parametrize("kind, what", [
+    ("listener", "a listening socket"),
+    ("outgoing", "an outgoing connection from 127.0.0.1:{port} to 127.0.0.1:"),
+], ids=["a listener", "an outgoing connection"])
+def test_a_held_port_stops_run_sh_at_once_before_the_build(kind, what, tmp_path):
+    ports = dict(zip(names(), free_ports(len(names()))))
+    cluster = tmp_path / "pg"
+    held_port = ports["Pellam"]
+    sockets = hold(kind, held_port)
+    try:
+        begin = time.monotonic()
+        done = subprocess.run([RUN_SH], env=run_env(tmp_path, ports, cluster), capture_output=True, text=True,
+                              timeout=60)
+        took = time.monotonic() - begin
+    finally:
+        for s in sockets:
+            s.close()
+    out = done.stdout + done.stderr
+    assert done.returncode != 0, out
+    line = f"run.sh: port {held_port} (Pellam, TCP) is held by {what.format(port=held_port)}"
+    assert line in out, out
+    assert f"(python3, pid {os.getpid()})" in out.split(line)[1].splitlines()[0], out
+    # No other port is named: only the one held.
+    assert len(re.findall(r"^run\.sh: port \d+ ", out, re.M)) == 1, out
+    base = int(re.search(r"^    Base = (\d+)$", out, re.M).group(1))
+    assert "    [Ports]\n    Base = " in out and base + 7 < 32768, out
+    assert "nothing was built or started" in out, out
+    # Nothing was built, laid out or started (a build, even one with nothing to do, says "ninja").
+    assert "ninja" not in out and "db-setup" not in out and "link key" not in out, out
+    assert not (tmp_path / "run").exists() and not cluster.exists()
+    assert took < 20, f"run.sh took {took:.1f} s to refuse\n{out}"
 
 
 def mode(path):
