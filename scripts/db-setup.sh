@@ -6,7 +6,7 @@
 #                           creates the database with its schemas, applies storage/sql/ in order, and writes
 #                           the connection settings into DIR/Kestrin.ini ([SQL]: host, port, database, user,
 #                           password, driver; the file readable by its owner only, DIR entered by him only)
-#   db-setup.sh --stop DIR  stops the private cluster that db-setup.sh started
+#   db-setup.sh --stop DIR  stops the private cluster that db-setup.sh started, and says so
 # With PGHOST (PGPORT, PGUSER, PGPASSWORD) set, that server is used and nothing is started. The private cluster
 # asks for the password of its user postgres, kept in var/pg/password and var/pg/cluster.env (scripts/pg-cluster.sh).
 # KESTRIN_DB_NAME names the database (default kestrin); PG_CLUSTER_DIR the private cluster's folder (default
@@ -22,6 +22,9 @@ if [ "${1:-}" = "--stop" ]; then
     if [ -f "$marker" ]; then
         "$root/scripts/pg-cluster.sh" stop "$pgdir"
         rm -f "$marker"
+        echo "db-setup: the private database cluster in $pgdir stopped"
+    else
+        echo "db-setup: no private database cluster that db-setup.sh started in $pgdir: nothing stopped"
     fi
     exit 0
 fi

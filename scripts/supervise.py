@@ -14,7 +14,7 @@ gives back what it added at the end.
 
 The consoles: a line "PROGRAM COMMAND" typed at this process's standard input, or written into the named pipe
 ROOT/console (echo "Valdor status" > ROOT/console), goes to that program's console; what it answers is printed
-like its other lines.
+like its other lines. The line "start PROGRAM" starts a program closed by its console again.
 
 SIGINT, SIGTERM or SIGHUP stop the programs, the world servers first (the last started first) and Kestrin last
 (the world servers' last saves go through the storage server), each given STOP_SECONDS before it is killed, and
@@ -22,9 +22,10 @@ each one's end is reported once all it wrote is out; the exit status is 0 when e
 program that crashes (ends by a signal it was not sent) is started again, at most RESTARTS times in
 RESTART_WINDOW seconds, with its last lines
 printed, while the others keep running; one that ends by itself with exit code 0 (its console's close) stays
-down while the others run on. A program that ends with another exit code, crashes once too often, or whose
+down while the others run on, until "start PROGRAM". A program that ends with another exit code, crashes once too often, or whose
 ports do not open within START_SECONDS, stops the others; its last lines are printed again and the exit status
-is not 0. COMMAND runs at the very end, whatever happened (run.sh stops its database there).
+is not 0. COMMAND runs once every program has stopped, whatever happened, before the last lines (run.sh stops its
+database there).
 """
 import collections
 import fcntl
@@ -53,6 +54,7 @@ LAST_LINES = 25
 RESTARTS = 3
 RESTART_WINDOW = 600
 CONSOLE = "console"
+START = "start"  # the console's word that starts a program closed by its console again (no folder takes it)
 
 
 # ---- the ports each program listens on, from its settings ------------------------------------------------------
@@ -386,6 +388,7 @@ class Supervisor:
         self.planned = [(name, name) for name in SERVICES] + [(name, WORLD_SERVER) for name in world_folders(root)]
         self.programs = []
         self.down = set()  # the programs that ended by themselves with exit code 0
+        self.to_start = collections.deque()  # those of them the console asked to start again
         self.stop_signal = None  # the name of the signal that asked to stop
         self.failure = None  # (program, what happened)
 
@@ -477,6 +480,19 @@ class Supervisor:
             return False
         program.print_last_lines(f"{crashed}: started again ({len(program.crashes)} of {RESTARTS} restarts in "
                                  f"{RESTART_WINDOW // 60} minutes); the others keep running. ")
+        return self.bring_up(program)
+
+    def start_again(self, program):
+        """A program closed by its console runs again; False when it does not come up (a failure, recorded)."""
+        if program.name not in self.down:
+            return True
+        self.down.discard(program.name)
+        self.output.line(f"run.sh: starting {program.name} again")
+        return self.bring_up(program)
+
+    def bring_up(self, program):
+        """Starts the program again and waits until it listens and the gateway lists what it should; False on a
+        stop request or a failure (recorded)."""
         program.start()
         if not self.wait_listening(program):
             return False
@@ -490,6 +506,9 @@ class Supervisor:
     def watch(self):
         """Until a stop request or a failure; True when every program has ended by itself with exit code 0."""
         while not self.stop_asked(0.2):
+            while self.to_start:
+                if not self.start_again(self.to_start.popleft()):
+                    return False
             for program in self.programs:
                 if program.running() or program.name in self.down:
                     continue
@@ -499,7 +518,8 @@ class Supervisor:
                 elif program.proc.returncode == 0:
                     self.down.add(program.name)
                     program.reader.join(timeout=10)
-                    self.output.line(f"run.sh: {program.name} ended by itself (exit code 0) and stays down")
+                    self.output.line(f"run.sh: {program.name} ended by itself (exit code 0) and stays down "
+                                     f"({START} {program.name} starts it again)")
                 else:
                     self.failure = (program, f"{program.name} ended ({program.describe_end()})")
                     return False
@@ -513,14 +533,29 @@ class Supervisor:
         words = line.strip().split(None, 1)
         if not words:
             return
+        if words[0].lower() == START and len(words) == 2:
+            self.ask_start(words[1].strip())
+            return
         program = next((p for p in self.programs if p.name.lower() == words[0].lower()), None)
         if program is None or len(words) < 2:
             self.output.line(f"run.sh: a command goes to one program: {'|'.join(self.names())} COMMAND "
-                             f"(for example: Valdor help)")
+                             f"(for example: Valdor help); {START} PROGRAM starts one that was closed again")
         elif not program.running() or not program.command(words[1]):
-            self.output.line(f"run.sh: {program.name} is not running")
+            again = f" ({START} {program.name} starts it again)" if program.name in self.down else ""
+            self.output.line(f"run.sh: {program.name} is not running{again}")
         else:
             self.output.line(f"run.sh: to {program.name}: {words[1]}")
+
+    def ask_start(self, name):
+        """start NAME: a program closed by its console runs again (the watch does it, between its rounds)."""
+        program = next((p for p in self.programs if p.name.lower() == name.lower()), None)
+        if program is None:
+            self.output.line(f"run.sh: {START} takes one of {'|'.join(self.names())}")
+        elif program.name not in self.down:
+            self.output.line(f"run.sh: {program.name} is running; only a program closed by its console is started "
+                             "again this way")
+        else:
+            self.to_start.append(program)
 
     def read_console(self, stream):
         for raw in stream:
@@ -542,7 +577,8 @@ class Supervisor:
         threading.Thread(target=self.read_console, args=(stream,), daemon=True).start()
         return path
 
-    def run(self):
+    def run(self, at_end=lambda: None):
+        """at_end() runs once every program has stopped, before the last lines (run.sh stops its database there)."""
         for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
             signal.signal(signum, self.request_stop)
         reserved = set()
@@ -571,6 +607,7 @@ class Supervisor:
                 except OSError:
                     pass
             release_ports(reserved)
+            at_end()
         if self.failure:
             program, what = self.failure
             program.print_last_lines(f"{what}; the others were stopped. ")
@@ -590,17 +627,22 @@ def main(argv):
         sys.exit(__doc__)
     bin_dir, root = (os.path.abspath(a) for a in argv)
     status = 1
+    pending = [finally_command] if finally_command else []
+
+    def at_end():
+        while pending:
+            # Signals while the command runs must not cut it short.
+            for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+                signal.signal(signum, signal.SIG_IGN)
+            subprocess.run(pending.pop())
+            sys.stdout.flush()
     try:
         missing = [name for name in SERVICES + [WORLD_SERVER] if not os.access(os.path.join(bin_dir, name), os.X_OK)]
         if missing:
             sys.exit(f"run.sh: {', '.join(missing)} not built in {bin_dir}")
-        status = Supervisor(bin_dir, root).run()
+        status = Supervisor(bin_dir, root).run(at_end)
     finally:
-        if finally_command:
-            # Signals while the command runs must not cut it short.
-            for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-                signal.signal(signum, signal.SIG_IGN)
-            subprocess.run(finally_command)
+        at_end()
     return status
 
 

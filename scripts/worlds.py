@@ -39,7 +39,7 @@ LIST = "worlds.ini"
 BASE = "Valdor"  # data/Valdor: the settings every world server starts from
 LAST_MAP = 116
 SERVER_TYPES = range(0, 4)
-RESERVED_FOLDERS = {"data", "kestrin", "tavish", "console"}
+RESERVED_FOLDERS = {"data", "kestrin", "tavish", "console", "start"}  # "start": a word of run.sh's console
 KEYS = {"servercode", "servername", "servertype", "port", "maps", "ip", "group", "visible"}
 
 

@@ -2,9 +2,9 @@
 written the way of local/ports.ini, a database of its own), says "running" only once every port is open and the
 gateway lists the world server, takes an account added with the operator's tool while it runs, keeps the
 programs' last lines when the run is stopped, stores where every character stood when it is stopped, starts a
-crashed program again while the others run on, and stops everything with a non-zero status and the last lines of a
-program that cannot listen, or crashes too often; the private database cluster listens on the port of the
-setting. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+crashed program again while the others run on, and one closed by its console on "start NAME", and stops
+everything with a non-zero status and the last lines of a program that cannot listen, or crashes too often; the
+private database cluster listens on the port of the setting. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import os
 import pathlib
 import shutil
@@ -179,7 +179,21 @@ def test_the_consoles_take_commands_from_the_terminal_and_the_pipe(tmp_path, dat
     assert run.has("] [Stop] the console's close: Valdor stops; 0 character(s) saved"), run.output()
     assert listening(ports["Kestrin"]) and listening(ports["TavishClient"]) and not listening(ports["Valdor"])
     run.command("Valdor status")
-    run.expect("run.sh: Valdor is not running")
+    run.expect("run.sh: Valdor is not running (start Valdor starts it again)")
+
+    # A program closed so is started again by one line, and the others keep theirs.
+    before = children(run.proc.pid)
+    run.command("start Tavish")
+    run.expect("run.sh: Tavish is running; only a program closed by its console is started again this way")
+    run.command("start Valdor")
+    run.expect("run.sh: starting Valdor again")
+    run.expect("run.sh: Valdor is running again", timeout=START_TIMEOUT)
+    assert listening(ports["Valdor"]), run.output()
+    after = children(run.proc.pid)
+    assert (after["Kestrin"], after["Tavish"]) == (before["Kestrin"], before["Tavish"]), (before, after)
+    assert log_in(tmp_path, ports, "test1", "test1234") == 1, run.output()
+    run.command("Valdor status")
+    run.expect("run.sh: to Valdor: status")
     os.killpg(run.proc.pid, signal.SIGTERM)
     assert run.wait(timeout=120) == 0, run.output()
     assert not (tmp_path / "console").exists()
@@ -211,7 +225,7 @@ def test_a_database_restarted_the_readme_way_is_found_again(tmp_path, programs):
         run.expect(RUNNING, timeout=START_TIMEOUT)
         assert log_in(tmp_path, ports, "test1", "test1234") == 1, run.output()
 
-        db_setup("--stop", kestrin)
+        assert db_setup("--stop", kestrin) == f"db-setup: the private database cluster in {cluster} stopped\n"
         assert db_setup(kestrin).count(f"on 127.0.0.1:{port}") == 2  # the cluster's line and db-setup's
         assert cluster_port() == port
         restarted = time.monotonic()
@@ -225,6 +239,9 @@ def test_a_database_restarted_the_readme_way_is_found_again(tmp_path, programs):
         assert time.monotonic() - restarted < 10
         os.killpg(run.proc.pid, signal.SIGTERM)
         assert run.wait(timeout=120) == 0, run.output()
+        db_setup("--stop", kestrin)
+        assert db_setup("--stop", kestrin) == \
+            f"db-setup: no private database cluster that db-setup.sh started in {cluster}: nothing stopped\n"
     finally:
         subprocess.run([os.path.join(ROOT, "scripts", "pg-cluster.sh"), "stop", str(cluster)], capture_output=True,
                        timeout=120)

@@ -8,6 +8,7 @@
 #include "ks_fake_peers.h"
 #include "ks_storage_fixture.h"
 #include "storage_test_support.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 
 struct QuorinDb : DatabaseFixture
 {
+    // The working folder while the service runs: the gens ranking log makes its folder there, not in build/.
+    TempDir workdir{true};
     FakePeers peers{8};
     KsSettings settings;
     std::unique_ptr<CExKestrinProtocol> protocol;
