@@ -12,7 +12,7 @@ import sys
 
 from profile_ini import read_ini
 import ports as port_setting
-from supervise import outgoing_range
+from supervise import outgoing_range, socket_inodes, socket_rows
 
 LISTEN = "0A"
 TIME_WAIT = "06"  # a listener with SO_REUSEADDR (all three programs set it) binds over it
@@ -38,22 +38,13 @@ def holders(protocol, port):
     listener: TCP ones that are not in TIME_WAIT and belong to a process (an orphan that is closing goes by itself),
     every UDP one."""
     found = []
-    for table in (f"/proc/net/{protocol}", f"/proc/net/{protocol}6"):
-        try:
-            with open(table) as f:
-                rows = f.read().splitlines()[1:]
-        except OSError:
+    for fields in socket_rows(protocol):
+        local, remote = _address(fields[1]), _address(fields[2])
+        if local[1] != port:
             continue
-        for row in rows:
-            fields = row.split()
-            if len(fields) < 10:
-                continue
-            local, remote = _address(fields[1]), _address(fields[2])
-            if local[1] != port:
-                continue
-            if protocol == "tcp" and (fields[3] == TIME_WAIT or fields[9] == "0"):
-                continue
-            found.append((fields[3], local, remote, fields[9]))
+        if protocol == "tcp" and (fields[3] == TIME_WAIT or fields[9] == "0"):
+            continue
+        found.append((fields[3], local, remote, fields[9]))
     return found
 
 
@@ -64,16 +55,10 @@ def processes():
         try:
             with open(f"/proc/{pid}/comm") as f:
                 name = f.read().strip()
-            fds = os.listdir(f"/proc/{pid}/fd")
         except OSError:
             continue
-        for fd in fds:
-            try:
-                target = os.readlink(f"/proc/{pid}/fd/{fd}")
-            except OSError:
-                continue
-            if target.startswith("socket:["):
-                owners.setdefault(target[8:-1], (int(pid), name))
+        for inode in socket_inodes(pid):
+            owners.setdefault(inode, (int(pid), name))
     return owners
 
 
@@ -125,8 +110,8 @@ def check(planned, say):
         found = holders(protocol, port)
         if not found:
             continue
-        owners = owners if owners is not None else processes()
-        ours = cluster_pid()
+        if owners is None:
+            owners, ours = processes(), cluster_pid()
         found = [(h, owners.get(h[3])) for h in found]
         # The connections a listener on the port accepted go with it.
         if any(h[0] == LISTEN for h, _ in found):

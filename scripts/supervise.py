@@ -89,9 +89,9 @@ def socket_inodes(pid):
     return inodes
 
 
-def bound_inodes(protocol, port):
-    """The inodes of the sockets bound to the port: TCP ones only while listening."""
-    inodes = set()
+def socket_rows(protocol):
+    """The rows of the kernel's socket tables of the protocol ("tcp", "udp"; IPv4 and IPv6), each as its fields:
+    1 the local address, 2 the remote one, 3 the state, 9 the inode."""
     for table in (f"/proc/net/{protocol}", f"/proc/net/{protocol}6"):
         try:
             with open(table) as f:
@@ -100,11 +100,19 @@ def bound_inodes(protocol, port):
             continue
         for row in rows:
             fields = row.split()
-            if len(fields) < 10 or int(fields[1].rsplit(":", 1)[1], 16) != port:
-                continue
-            if protocol == "tcp" and fields[3] != "0A":
-                continue
-            inodes.add(fields[9])
+            if len(fields) >= 10:
+                yield fields
+
+
+def bound_inodes(protocol, port):
+    """The inodes of the sockets bound to the port: TCP ones only while listening."""
+    inodes = set()
+    for fields in socket_rows(protocol):
+        if int(fields[1].rsplit(":", 1)[1], 16) != port:
+            continue
+        if protocol == "tcp" and fields[3] != "0A":
+            continue
+        inodes.add(fields[9])
     return inodes
 
 
