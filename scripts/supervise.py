@@ -22,10 +22,10 @@ each one's end is reported once all it wrote is out; the exit status is 0 when e
 program that crashes (ends by a signal it was not sent) is started again, at most RESTARTS times in
 RESTART_WINDOW seconds, with its last lines
 printed, while the others keep running; one that ends by itself with exit code 0 (its console's close) stays
-down while the others run on, until "start PROGRAM". A program that ends with another exit code, crashes once too often, or whose
-ports do not open within START_SECONDS, stops the others; its last lines are printed again and the exit status
-is not 0. COMMAND runs once every program has stopped, whatever happened, before the last lines (run.sh stops its
-database there).
+down while the others run on, until "start PROGRAM". A program that ends with another exit code, crashes once too
+often, or whose ports do not open within START_SECONDS, stops the others; its last lines are printed again and the
+exit status is not 0. COMMAND runs once every program has stopped, whatever happened, before the last lines
+(run.sh stops its database there).
 """
 import collections
 import fcntl
