@@ -162,7 +162,7 @@ def test_the_run_keeps_its_secrets_for_the_runner_and_its_cluster_asks_for_the_p
         code, answer = psql_answer({**env, "PGHOST": str(cluster)}, None)  # its socket too
         assert code != 0 and "no password supplied" in answer, answer
 
-        # Kestrin reached its database with that password (the test's own PGPASSWORD is another cluster's): a
+        # Kestrin reached its database with the password of its Kestrin.ini alone (its environment names none): a
         # sample account logs in.
         settings = ClientSettings.from_files(run / "Valdor" / "Valdor.ini", run / "Data" / "MapServerInfo.xml")
         with ValdorClient(ports["Valdor"], settings=settings, timeout=10.0) as client:
