@@ -11,6 +11,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace asio = boost::asio;
@@ -94,6 +95,8 @@ int TvIocpEngine::AddConnection(std::unique_ptr<tcp::socket> socket, const char*
         c.lastFrameTime = c.resetTime;
         c.framed = false;
         c.addressTime = c.resetTime;
+        c.closing = false;
+        c.drainTimer.reset();
         ++c.generation;
         TvIoContext& io = *c.io;
         io.recv.queued = io.recv.total = io.recv.done = io.recv.busy = 0;
@@ -131,6 +134,18 @@ void TvIocpEngine::CloseSocket(TvConnection& c)
     c.socket->close(ec);
     // Pending operations complete as cancelled; the closed object may go now.
     c.socket.reset();
+    c.drainTimer.reset();
+}
+
+// A closing connection whose queue has gone out shuts its sending side: the peer reads the last answer, then sees
+// the end of the stream.
+void TvIocpEngine::ShutSendWhenDrained(TvConnection& c)
+{
+    const TvIoPart& send = c.io->send;
+    if (!c.closing || !c.socket || send.busy || send.queued > 0)
+        return;
+    boost::system::error_code ec;
+    c.socket->shutdown(tcp::socket::shutdown_send, ec);
 }
 
 void TvIocpEngine::CloseClient(int slot)
@@ -147,7 +162,23 @@ void TvIocpEngine::CloseClient(int slot)
         gLog.LogAddColor(LOG_RED, "error-L1 : CloseClient connect error");
         return;
     }
-    CloseSocket(c);
+    // Closing the socket at once would cut off what is still queued for it, the last answer above all. The socket
+    // closes when the peer has closed too, or when the wait runs out.
+    if (!c.socket || c.closing)
+        return;
+    c.closing = true;
+    const uint32_t generation = c.generation;
+    c.drainTimer = std::make_unique<asio::steady_timer>(c.socket->get_executor());
+    c.drainTimer->expires_after(std::chrono::milliseconds(TV_CLOSE_DRAIN_MS));
+    c.drainTimer->async_wait([this, slot, generation](const boost::system::error_code& ec) {
+        if (ec)
+            return; // the connection went before the wait ran out
+        CsLock lock(lock_);
+        TvConnection& late = connections_[static_cast<size_t>(slot)];
+        if (late.inUse && late.generation == generation)
+            CloseSocket(late);
+    });
+    ShutSendWhenDrained(c);
 }
 
 void TvIocpEngine::CloseAndRelease(int slot)
@@ -169,7 +200,7 @@ void TvIocpEngine::CloseIdleConnections()
     for (size_t slot = 0; slot < connections_.size(); ++slot)
     {
         TvConnection& c = connections_[slot];
-        if (!c.inUse || !c.socket)
+        if (!c.inUse || !c.socket || c.closing)
             continue;
         IdleCloseTally* tally = nullptr;
         if (IdleTooLong(bounds, c.framed, now - c.lastFrameTime))
@@ -213,8 +244,8 @@ bool TvIocpEngine::ParseFrames(int slot)
     TvIoPart& recv = c.io->recv;
     uint8_t* buffer = recv.main.get();
     int offset = 0;
-    const bool hadSocket = c.socket != nullptr;
-    while (recv.done >= 3)
+    // A closing connection serves no more frames, nor the rest once a handler closed it.
+    while (!c.closing && recv.done >= 3)
     {
         const uint8_t* frame = buffer + offset;
         int size;
@@ -271,9 +302,6 @@ bool TvIocpEngine::ParseFrames(int slot)
             dispatcher_(head, frame, size, slot);
         recv.done -= size;
         offset += size;
-        // A handler closed the connection: the rest is not read.
-        if (hadSocket && !c.socket)
-            break;
     }
     if (offset > 0 && recv.done > 0)
     {
@@ -439,13 +467,17 @@ bool TvIocpEngine::PostReceive(int slot)
     if (!c.socket)
         return false;
     TvIoPart& recv = c.io->recv;
-    int room = TV_IO_BUFFER_SIZE - recv.done;
-    if (room <= 0)
+    if (recv.done >= TV_IO_BUFFER_SIZE)
     {
-        // Frames larger than the receive buffer cannot be taken.
+        // Frames larger than the receive buffer cannot be taken; what the earlier ones were answered still goes out.
         gLog.LogAddColor(LOG_RED, "error-L1: receive buffer full without a whole frame (%d) %s", recv.done, c.address);
-        return false;
+        CloseClient(slot);
     }
+    // A closing connection is read only to see the peer close: a socket closed on unread bytes would reset the
+    // connection, and the last answer with it.
+    if (c.closing)
+        recv.done = 0;
+    const int room = TV_IO_BUFFER_SIZE - recv.done;
     uint32_t generation = c.generation;
     recv.busy = 1;
     c.socket->async_read_some(asio::buffer(recv.main.get() + recv.done, static_cast<size_t>(room)),
@@ -472,13 +504,8 @@ void TvIocpEngine::OnReceive(int slot, uint32_t generation, const boost::system:
     if (!ParseFrames(slot))
     {
         gLog.LogAddColor(LOG_RED, "error-L1: Socket Header error %d, %d", 0, slot);
-        CloseAndRelease(slot);
-        return;
-    }
-    if (!c.socket)
-    {
-        CloseAndRelease(slot);
-        return;
+        // What the frames before it were answered still goes out.
+        CloseClient(slot);
     }
     if (!PostReceive(slot))
         CloseAndRelease(slot);
@@ -496,7 +523,7 @@ int TvIocpEngine::DataSend(int slot, const uint8_t* data, int length)
         return 0;
     }
     TvConnection& c = connections_[static_cast<size_t>(slot)];
-    if (!c.inUse || !c.socket || length <= 0)
+    if (!c.inUse || !c.socket || c.closing || length <= 0)
         return 0;
     if (length > TV_IO_BUFFER_SIZE)
     {
@@ -570,8 +597,8 @@ void TvIocpEngine::OnSend(int slot, uint32_t generation, const boost::system::er
         send.busy = 0;
         if (ec && ec != asio::error::operation_aborted && c.socket)
             gLog.LogAddColor(LOG_RED, "WSASend(%d) failed with error %d %s ", 714, ec.value(), c.address);
-        // The receive side sees the close and frees the slot.
-        CloseClient(slot);
+        // Nothing more reaches the peer: the socket goes at once; the receive side sees the close and frees the slot.
+        CloseSocket(c);
         return;
     }
     send.done += static_cast<int>(bytes);
@@ -583,6 +610,7 @@ void TvIocpEngine::OnSend(int slot, uint32_t generation, const boost::system::er
     send.busy = 0;
     if (send.queued > 0)
         FlushQueue(slot);
+    ShutSendWhenDrained(c);
 }
 
 int TvIocpEngine::SendRemaining(int slot)

@@ -8,6 +8,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <array>
 #include <atomic>
@@ -23,6 +24,8 @@
 constexpr int TV_MAX_CONNECTIONS = 1500;
 constexpr int TV_IO_BUFFER_SIZE = 16384;
 constexpr int TV_MAX_WORKERS = 16;
+// How long a closing connection may take to deliver what was queued for it and see the peer close.
+constexpr int TV_CLOSE_DRAIN_MS = 2000;
 
 struct TvIoPart
 {
@@ -53,6 +56,8 @@ struct TvConnection
     uint64_t lastFrameTime = 0; // of the last whole frame; the accept's until the first
     bool framed = false;        // a whole frame came
     uint64_t addressTime = 0;   // of the last server address given; the accept's until the first
+    bool closing = false;       // CloseClient: nothing more is read or sent; the socket goes once the queue went out
+    std::unique_ptr<boost::asio::steady_timer> drainTimer; // ends the wait of a closing connection
     uint32_t generation = 0; // completions of an earlier connection of the slot are ignored
 };
 
@@ -112,6 +117,7 @@ private:
     int FlushQueue(int slot);
     bool IsExempt(const char* address) const;
     void CloseSocket(TvConnection& c);
+    void ShutSendWhenDrained(TvConnection& c);
 
     CriticalSection lock_;
     std::vector<TvConnection> connections_;
@@ -137,5 +143,6 @@ private:
 
 extern TvIocpEngine gTvIocpEngine;
 
-// Closes a client's socket; the slot is freed when its worker sees the close.
+// Closes a client's connection once what was queued for it went out (at most TV_CLOSE_DRAIN_MS); the slot is freed
+// when its worker sees the close.
 void CloseClient(int slot);

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Receive({data + 1, size - 1}, data[0], [slot](const uint8_t* bytes, size_t n) -> size_t {
         CsLock lock(gTvIocpEngine.Lock());
         TvConnection& c = gTvIocpEngine.Connection(slot);
-        if (!c.inUse || !c.socket)
+        if (!c.inUse || !c.socket || c.closing)
             return 0;
         // Into the room after the held bytes; a full buffer closes the connection.
         TvIoPart& recv = c.io->recv;

@@ -5,8 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -71,7 +79,7 @@ protected:
         return out;
     }
 
-    // The case's connection on a fresh table, accepted at tick 100000: the sweep closes it (its socket is gone) or
+    // The case's connection on a fresh table, accepted at tick 100000: the sweep closes it (its close begins) or
     // keeps it as the case says.
     void ExpectSweep(const SweepCase& c)
     {
@@ -96,14 +104,59 @@ protected:
         }
         platform::SetTickCountForTest(100000 + c.sweptAt);
         engine_.CloseIdleConnections();
-        EXPECT_EQ(engine_.Connection(slot).socket == nullptr, c.closed);
+        EXPECT_EQ(engine_.Connection(slot).closing, c.closed);
     }
 
     TvSettings saved_;
+    boost::asio::io_context io_; // before the engine: its sockets and timers go first
     TvIocpEngine engine_;
     std::vector<Dispatched> dispatched_;
-    boost::asio::io_context io_;
 };
+
+// A blocking loopback client of the port; -1 when it cannot connect.
+int ConnectTo(uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+    {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What the peer sent until it ended the stream; ended is false when it reset it or went quiet for the time.
+std::vector<uint8_t> ReadToEnd(int fd, bool& ended, int quietMs)
+{
+    std::vector<uint8_t> got;
+    ended = false;
+    for (;;)
+    {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, quietMs) != 1)
+            return got;
+        uint8_t buffer[4096];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+        {
+            ended = n == 0;
+            return got;
+        }
+        got.insert(got.end(), buffer, buffer + n);
+    }
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds within)
+{
+    const auto until = std::chrono::steady_clock::now() + within;
+    while (!done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+}
 
 TEST_F(EngineTest, AnAddressHoldsExactlyTheConfiguredNumberOfConnections)
 {
@@ -235,7 +288,7 @@ TEST_F(EngineTest, BrokenHeadsFailTheConnection)
 }
 
 // The sweep closes a connection that sent no whole frame within the first bound after its greeting, or none for
-// the second after its last one, whatever its address; the closed one's socket is gone.
+// the second after its last one, whatever its address.
 TEST_F(EngineTest, SilentConnectionsAreClosedByTheIdleBounds)
 {
     gTvSettings.IdleFirstFrameSeconds = 10;
@@ -292,6 +345,55 @@ TEST_F(EngineTest, AConnectionGivenNoServerAddressIsClosedAtItsBound)
     // 0 switches the bound off.
     gTvSettings.IdleServerAddressSeconds = 0;
     ExpectSweep({"no address, without the bound", "192.168.1.7", talking, -1, 90000, false});
+}
+
+// Answers given to a connection in the same moment as its sweep close (one being written, one queued behind it) go
+// out whole, then the stream ends; a frame the peer sends meanwhile is not served. The slot is freed when the peer
+// has closed too, or when the close's wait runs out.
+TEST_F(EngineTest, TheSweepsCloseWaitsForTheAnswersGivenInItsMoment)
+{
+    gTvSettings.IdleFirstFrameSeconds = 10;
+    gTvSettings.IdleFrameGapSeconds = 0;
+    gTvSettings.IdleServerAddressSeconds = 0;
+    ASSERT_TRUE(engine_.Start(0));
+    ASSERT_TRUE(engine_.WaitListening()) << engine_.ListenError();
+    const std::vector<uint8_t> first(3000, 0xA1), second(5000, 0xB2);
+    std::vector<uint8_t> whole = first;
+    whole.insert(whole.end(), second.begin(), second.end());
+    for (const bool peerCloses : {true, false})
+    {
+        SCOPED_TRACE(peerCloses ? "the peer closes at the end of the stream" : "the peer stays");
+        platform::SetTickCountForTest(100000);
+        const int fd = ConnectTo(engine_.ListeningPort());
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(WaitFor([this] { return engine_.ConnectionCount() == 1; }, std::chrono::seconds(5)));
+        {
+            CsLock lock(engine_.Lock());
+            int slot = 0;
+            while (!engine_.Connection(slot).inUse)
+                ++slot;
+            ASSERT_EQ(engine_.DataSend(slot, first.data(), static_cast<int>(first.size())), 1);
+            ASSERT_EQ(engine_.DataSend(slot, second.data(), static_cast<int>(second.size())), 1);
+            platform::SetTickCountForTest(100000 + 10001);
+            engine_.CloseIdleConnections();
+            ASSERT_TRUE(engine_.Connection(slot).closing);
+        }
+        const uint8_t frame[] = {0xC1, 0x04, 0x7E, 0x00};
+        ASSERT_EQ(::send(fd, frame, sizeof frame, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof frame));
+        bool ended = false;
+        const std::vector<uint8_t> got = ReadToEnd(fd, ended, 5000);
+        EXPECT_EQ(got.size(), whole.size());
+        EXPECT_TRUE(got == whole);
+        EXPECT_TRUE(ended) << "the stream ends after the answers";
+        if (peerCloses)
+            ::close(fd);
+        const auto within = std::chrono::milliseconds(peerCloses ? TV_CLOSE_DRAIN_MS / 2 : TV_CLOSE_DRAIN_MS + 2000);
+        EXPECT_TRUE(WaitFor([this] { return engine_.ConnectionCount() == 0; }, within));
+        if (!peerCloses)
+            ::close(fd);
+    }
+    CsLock lock(engine_.Lock());
+    EXPECT_TRUE(dispatched_.empty());
 }
 
 TEST_F(EngineTest, SendsToBadSlotsAreRefused)
