@@ -2,8 +2,8 @@
 kick message and says so; a client that ignores it and stays connected is closed by the server after a short
 grace, its character is saved as at any close, the disconnection is said then, and the status line stops counting
 it. While the grace runs the kicked connection takes nothing but its leave (a trade request and a chat line are
-refused), and a client that keeps earning kicks is closed when the first one's grace ends. Kestrin on a database
-of its own and Valdor (its console on stdin) on a copy of the sample data, on free loopback ports. Needs the
+refused), and a client that keeps earning kicks is closed when the first one's grace ends. A ban of an account
+whose character runs an offline shop or offline levelling blocks that account. Kestrin on a database of its own and Valdor (its console on stdin) on a copy of the sample data, on free loopback ports. Needs the
 PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import os
 import time
@@ -12,6 +12,9 @@ import pytest
 
 from support import BIN_DIR, WAIT_TIMEOUT, enter_world, hop_to, join, needs_postgres, open_neighbour, psql, sees
 from support import start_world, wait_until
+from test_offline_levelling import WIZARD, leave_the_wizard_fighting, one_minute_of_automatic_attack
+from test_personal_shop import SELLER, SHOP_POSITION, SWORD, open_shop, set_inventory
+from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
 from tests.client.frames import c1
 
@@ -20,16 +23,20 @@ pytestmark = needs_postgres
 ACCOUNT, CHARACTER = "test1", "Aldric"
 
 
-@pytest.fixture
-def world(tmp_path, database, programs):
+def console_world(tmp_path, database, programs, before_start=None):
     def with_console(name, workdir, headless=True, **kw):
         if name == "Valdor":
             kw["command"] = [os.path.join(BIN_DIR, name), "--workdir", str(workdir), "--headless", "--commands"]
         return programs(name, workdir, headless, **kw)
 
-    world = start_world(tmp_path, database, with_console)
+    world = start_world(tmp_path, database, with_console, before_start=before_start)
     world["db"] = database
     return world
+
+
+@pytest.fixture
+def world(tmp_path, database, programs):
+    return console_world(tmp_path, database, programs)
 
 
 def players_counted(valdor):
@@ -134,3 +141,37 @@ def test_a_client_that_keeps_earning_kicks_is_closed_when_the_first_grace_ends(w
         assert time.monotonic() - kicked < 10.0, time.monotonic() - kicked
         assert valdor.count("Invalid packet received OP: 4") >= 3, valdor.output()
     assert valdor.has("still connected: the server closes the connection"), valdor.output()
+
+
+def leave_an_offline_shop(world):
+    """Aldric opens his shop with the sword in it and turns it into an offline shop; his client is closed."""
+    set_inventory(world["db"], SELLER[1], {SHOP_POSITION: ks.stored_item(SWORD, durability=20, serial=0x5151)})
+    seller, _ = enter_world(world, *SELLER, 0)
+    with seller:
+        open_shop(seller)
+        seller.say("/offtrade zen", wait=False)
+        seller.expect("notice", where=lambda m: m["text"] == "Offline trade started.", timeout=10.0)
+        assert seller.wait_closed(timeout=10.0)
+    return SELLER[0]
+
+
+def leave_offline_levelling(world):
+    leave_the_wizard_fighting(world)
+    return WIZARD[0]
+
+
+@pytest.mark.parametrize("leave", [leave_an_offline_shop, leave_offline_levelling],
+                         ids=["offline shop", "offline levelling"])
+def test_a_ban_of_an_account_in_an_offline_mode_blocks_that_account(tmp_path, database, programs, leave):
+    world = console_world(tmp_path, database, programs, before_start=one_minute_of_automatic_attack)
+    valdor, db = world["valdor"], world["db"]
+    account = leave(world)
+    blocked = f"SELECT bloc_code FROM vyronline.MEMB_INFO WHERE memb___id = '{account}'"
+    assert psql(db, blocked) == "0"
+
+    valdor.command(f"disconnect_player account {account} ban")
+    valdor.expect(f"[Valdor] Account({account}) kicked")
+    # The end of the offline mode frees the slot; the ban still names the account it was asked for.
+    valdor.expect(f"[Valdor] Account({account}) disconnected")
+    assert wait_until(lambda: psql(db, blocked) == "1", interval=0.2), valdor.output()
+    assert not valdor.has("not sent: the name is empty"), valdor.output()

@@ -76,8 +76,9 @@ void DisconnectPlayer(DisconnectBy by, const std::string& text, bool ban)
     {
         gLog.LogAddColor(kBlue, "[Valdor] Account(%s) kicked", name.c_str());
         EndOfflineMode(index);
+        // By the name asked for: the end of an offline mode frees the slot, and its account name with it.
         if (ban)
-            GDReqSetBlockCode(index, BLOCK_KIND_ACCOUNT);
+            GDReqSetBlockCodeByName(BLOCK_KIND_ACCOUNT, 1, name.c_str());
         GCAntiHackKickSend(index);
         return;
     }

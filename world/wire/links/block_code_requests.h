@@ -21,6 +21,6 @@ constexpr int BLOCK_KIND_ACCOUNT = 1;
 
 SDHP_SET_BLOCK_CODE BuildSetBlockCode(int index, int kind);
 void GDReqSetBlockCode(int index, int kind);
-// The same request for a name that need not be online: value 1 blocks, 0 unblocks.
+// The same request for a name that need not be online: value 1 blocks, 0 unblocks. An empty name is not sent.
 SDHP_SET_BLOCK_CODE BuildSetBlockCodeByName(int kind, uint8_t value, const char* name);
 void GDReqSetBlockCodeByName(int kind, uint8_t value, const char* name);
