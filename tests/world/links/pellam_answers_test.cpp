@@ -258,8 +258,9 @@ TEST_F(PellamAnswersTest, AnAccountWithAProhibitedSymbolIsAnsweredWithTheRefusal
 }
 
 // A limit refusal without a user number is the login service's answer when its database is away: the log says so,
-// and the client gets the same result 4 as for a full table or a machine's connection limit.
-TEST_F(PellamAnswersTest, ARefusalOfTheLoginServiceWithoutItsDatabaseIsLoggedAsSuch)
+// and the client gets the same result 4 as for a full table or a machine's connection limit. Result 8 is the login
+// service's lock after wrong passwords as well as this server's bound on a connection's tries: the line says both.
+TEST_F(PellamAnswersTest, ARefusalOfTheLoginServiceIsLoggedWithItsReason)
 {
     std::mutex lock;
     std::vector<Bytes> toClient;
@@ -267,27 +268,35 @@ TEST_F(PellamAnswersTest, ARefusalOfTheLoginServiceWithoutItsDatabaseIsLoggedAsS
         std::lock_guard<std::mutex> guard(lock);
         toClient.emplace_back(frame, frame + length);
     });
+    const std::string tooMany = "too many log-in attempts on the connection, or a lock after wrong passwords (the "
+                                "account from this address, or the address) (result 8)";
     const struct
     {
         const char* account;
+        uint8_t result;
         int32_t user;
-        const char* reason;
+        uint8_t attempts; // the connection's log-in requests so far
+        std::string reason;
     } rows[] = {
-        {"away", 0, "the login service could not read the account: its database is away (result 4)"},
-        {"full", 5, "the machine's connection limit, or no room (result 4)"},
+        {"away", 4, 0, 1, "the login service could not read the account: its database is away (result 4)"},
+        {"full", 4, 5, 1, "the machine's connection limit, or no room (result 4)"},
+        {"locked", 8, 0, 1, tooMany},
+        {"tries", 0, 0, 4, tooMany},
     };
-    int index = kFirstUser;
+    std::vector<Bytes> told;
+    const int index = kFirstUser;
     for (const auto& row : rows)
     {
-        Waiting(index, row.account, 1);
-        ASSERT_TRUE(pellam_.Send(AccountAnswer(4, index, row.account, row.user, row.user)));
+        Waiting(index, row.account, row.attempts);
+        ASSERT_TRUE(pellam_.Send(AccountAnswer(row.result, index, row.account, row.user, row.user)));
         const std::string line = "Login refused : (" + std::to_string(index) + ")" + row.account + " [10.0.0.9]: ";
         EXPECT_TRUE(WaitLogged(line + row.reason)) << row.account;
-        ++index;
+        told.push_back({0xC1, 0x05, 0xF1, 0x01, row.attempts > 3 ? uint8_t{8} : row.result});
+        OnLoop([&] { gObjDel(index); });
     }
     SetClientPacketObserverForTest({});
     std::lock_guard<std::mutex> guard(lock);
-    EXPECT_EQ(toClient, (std::vector<Bytes>(2, Bytes{0xC1, 0x05, 0xF1, 0x01, 0x04})));
+    EXPECT_EQ(toClient, told);
 }
 
 TEST_F(PellamAnswersTest, ARefusedAnswerForASlotThatMovedOnLeavesItsAccount)

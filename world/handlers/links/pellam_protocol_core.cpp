@@ -499,7 +499,9 @@ constexpr LoginRefusal kLoginRefusals[] = {
     {PL::kLoginConnected, "the account is connected already"},
     {PL::kLoginLimit, "the machine's connection limit, or no room"},
     {PL::kLoginBlocked, "the account is blocked"},
-    {kResultTooManyRequests, "too many log-in attempts on the connection"},
+    // Said by this server for a connection's tries, and by the login service for its lock after wrong passwords.
+    {kResultTooManyRequests, "too many log-in attempts on the connection, or a lock after wrong passwords (the "
+                             "account from this address, or the address)"},
     {PL::kLoginBlocked65, "the account is blocked (65)"},
     {PL::kLoginBlocked73, "the account is blocked (73)"},
     {PL::kLoginVipRequired, "a VIP level is required"},
