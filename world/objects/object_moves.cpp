@@ -202,10 +202,10 @@ bool HandedToOtherServer(OBJECT_DATA& o, int map, int x, int y, bool levelAllows
     }
     if (!levelAllows)
         return false;
-    GJMapServerMoveSend(o.m_Index, answer, static_cast<uint16_t>(map), static_cast<uint8_t>(x),
-                        static_cast<uint8_t>(y));
-    gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", answer, o.AccountID, o.Name,
-                map);
+    if (GJMapServerMoveSend(o.m_Index, answer, static_cast<uint16_t>(map), static_cast<uint8_t>(x),
+                            static_cast<uint8_t>(y)))
+        gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", answer, o.AccountID,
+                    o.Name, map);
     return true;
 }
 

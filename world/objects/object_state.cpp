@@ -458,9 +458,9 @@ void gObjStateSetProcess()
                                      o.AccountID, o.Name, i);
                     continue;
                 }
-                GJMapServerMoveSend(i, answer, chosenMap, chosenX, chosenY);
-                gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", answer, o.AccountID,
-                            o.Name, chosenMap);
+                if (GJMapServerMoveSend(i, answer, chosenMap, chosenX, chosenY))
+                    gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", answer,
+                                o.AccountID, o.Name, chosenMap);
                 continue;
             }
             o.TX = o.X;

@@ -254,6 +254,15 @@ TEST_F(ObjectMovesTest, AMapHostedByAnotherServerIsAskedOfTheLoginServiceWithout
     EXPECT_EQ(u.MapNumber, 0);
     EXPECT_EQ(u.MapServerMoveFlag, 1);
     EXPECT_TRUE(FramesTo(kFirstUser, 0xC3, 0x1C).empty());
+    // While the storage link is not ready the move is refused before the login service is asked: no line says
+    // that it was.
+    SetKestrinLinkReadyForTest(false);
+    u.MapServerMoveFlag = 0;
+    EXPECT_EQ(gObjMoveGate(kFirstUser, 1), 0);
+    EXPECT_EQ(u.MapNumber, 0);
+    EXPECT_EQ(u.MapServerMoveFlag, 0);
+    EXPECT_TRUE(Logged("[MapServerMng] [hero][hero] Map Server Move refused: the storage link is not ready (6)"));
+    EXPECT_EQ(LoggedCount("[MapServerMng] Request to Move Map Server"), 2) << "the gate and the warp above";
     g_MapServerManager.LoadData(dir_.Write("Empty.xml", "<MapServer><ServerList /></MapServer>").c_str());
     gConfigread.ServerCode = savedCode;
 }

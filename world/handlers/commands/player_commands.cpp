@@ -113,9 +113,9 @@ void MoveToFixedPlace(OBJECT_DATA& u, int x, int y)
                         u.Name, u.m_Index);
             return;
         }
-        GJMapServerMoveSend(u.m_Index, server, 0, static_cast<uint8_t>(x), static_cast<uint8_t>(y));
-        gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", server, u.AccountID, u.Name,
-                    u.m_Index);
+        if (GJMapServerMoveSend(u.m_Index, server, 0, static_cast<uint8_t>(x), static_cast<uint8_t>(y)))
+            gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", server, u.AccountID,
+                        u.Name, u.m_Index);
         return;
     }
     g_MineSystem.CancelMining(u.m_Index);

@@ -71,23 +71,23 @@ void GJVipStateRequestSend(int index)
     SendToPellam(m);
 }
 
-void GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x, uint8_t y)
+bool GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x, uint8_t y)
 {
     if (!gObjIsConnected(index))
     {
         gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error GJ [0x7A] - User not Connected : %d", index);
-        return;
+        return false;
     }
     OBJECT_DATA& obj = gObj[index];
     if (obj.Type != OBJ_USER)
     {
         gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error GJ [0x7A] - User is not character : %d", index);
-        return;
+        return false;
     }
     if (obj.MapServerMoveFlag != 0)
     {
         gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error GJ [0x7A] - Request already sent : %d", index);
-        return;
+        return false;
     }
     if (!KestrinLinkReady())
     {
@@ -96,7 +96,7 @@ void GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x,
         gLog.LogAddColor(LOG_RED, "[MapServerMng] [%s][%s] Map Server Move refused: the storage link is not ready (%d)",
                          obj.AccountID, obj.Name, index);
         gMomentMapServerMoveRefused.Raise(index);
-        return;
+        return false;
     }
     obj.MapServerMoveFlag = 1;
     gMomentMapServerMoveRequested.Raise(index);
@@ -117,6 +117,7 @@ void GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x,
     m.x = x;
     m.y = y;
     SendToPellam(m);
+    return true;
 }
 
 void GJMapServerAuthSend(int index, const char* account, const char* name, uint32_t tick, uint32_t code1,
