@@ -1,5 +1,6 @@
 // The character family of the storage service: list, creation, deletion, load (with the option
-// data), save, joint save of two characters, inventory save and the delete-temporary-user order.
+// data), save, joint save of two characters, the answered save of a move, the confirmation of an
+// account's saves, inventory save and the delete-temporary-user order.
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "storage/core/char_storage_messages.h"
@@ -611,6 +612,14 @@ void CKestrinProtocol::SetCharacterMoveInfo(int slot, const uint8_t* frame, int)
     answer.ticket = r.ticket;
     std::memcpy(answer.name, r.save.name, sizeof answer.name);
     peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CKestrinProtocol::SetCharacterMoveInfo");
+}
+
+void CKestrinProtocol::ConfirmSaves(int slot, const uint8_t* frame, int)
+{
+    // What was read, with its own size.
+    GDSavesConfirm answer = *FrameAs<GDSavesConfirm>(frame, sizeof(GDSavesConfirm));
+    answer.h.set(kSavesConfirm, sizeof answer);
+    peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CKestrinProtocol::ConfirmSaves");
 }
 
 bool CKestrinProtocol::SaveCharacter(const GDCharSave& r, std::unique_ptr<BuiltSave> ahead)

@@ -1,7 +1,8 @@
 #pragma once
 // The character family of the storage service (KsCharacterMsg): list, creation, deletion, load
 // with its option-data answer, save, the joint save of two characters, the answered save of a move
-// to another world server, inventory save and the delete-temporary-user order. Offsets
+// to another world server, the confirmation of an account's saves, inventory save and the
+// delete-temporary-user order. Offsets
 // count from the frame's first byte; integers are little-endian; names are 10-byte fields that
 // hold 10 characters without a terminator.
 #include "common/packet_frame.h"
@@ -18,6 +19,7 @@ constexpr uint8_t kCharLoad = 0x06;
 constexpr uint8_t kCharSave = 0x07;
 constexpr uint8_t kCharSavePair = 0x0A;
 constexpr uint8_t kCharMoveSave = 0x0C;
+constexpr uint8_t kSavesConfirm = 0x0D;
 constexpr uint8_t kInventorySave = 0x11;
 constexpr uint8_t kOptionData = 0x60;
 constexpr uint8_t kDeleteTempUser = 0xCE;
@@ -365,6 +367,18 @@ struct DGCharMoveSaveResult // C1, 22
     char name[10];
 };
 static_assert(sizeof(DGCharMoveSaveResult) == 22);
+
+// Answered, as it came, once what the world server sent before it on the queue of the character saves has run: a
+// leave tells the login service that the account is free only then, so that no other world server loads the
+// account's characters as they were before their last saves.
+struct GDSavesConfirm // C1, 20
+{
+    PBMSG_HEAD h;
+    char account[10];
+    uint8_t pad[3];
+    uint32_t ticket;
+};
+static_assert(sizeof(GDSavesConfirm) == 20);
 
 struct GDInventorySave // C2, 7599
 {

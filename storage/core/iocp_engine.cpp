@@ -162,6 +162,7 @@ int KsQueueForFrame(int serviceType, uint8_t headCode)
     case 0x07:
     case 0x0A: // the joint save of two characters: on the thread and connection of the character saves
     case 0x0C: // the answered save of a move, likewise
+    case 0x0D: // the confirmation of an account's saves: after those that came before it
     case 0x11:
     case 0x60:
     case 0xAE:

@@ -137,6 +137,8 @@ const P::Row kRows[] = {
      &P::SetCharacterPairInfo},
     {0x0C, S::None, 0, 0, "CKestrinProtocol::SetCharacterMoveInfo", sizeof(KsCharacterMsg::GDCharMoveSave), false,
      &P::SetCharacterMoveInfo},
+    {0x0D, S::None, 0, 0, "CKestrinProtocol::ConfirmSaves", sizeof(KsCharacterMsg::GDSavesConfirm), false,
+     &P::ConfirmSaves},
     {0x0F, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDCommandGiftRecv", sizeof(KsGiftMsg::GDCommandCount), false,
      &P::GDCommandGiftRecv},
     {0x0F, S::Byte3, 0x02, 0x02, "CKestrinProtocol::GDCommandEvoRecv", sizeof(KsGiftMsg::GDCommandCount), false,

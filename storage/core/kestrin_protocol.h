@@ -139,6 +139,7 @@ public:
     void SetCharacterInfo(int slot, const uint8_t* frame, int size);
     void SetCharacterPairInfo(int slot, const uint8_t* frame, int size);
     void SetCharacterMoveInfo(int slot, const uint8_t* frame, int size);
+    void ConfirmSaves(int slot, const uint8_t* frame, int size);
     void SetInventoryInfo(int slot, const uint8_t* frame, int size);
     void GDDeleteTempUserInfo(int slot, const uint8_t* frame, int size);
 

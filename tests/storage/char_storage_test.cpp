@@ -394,6 +394,23 @@ TEST_F(CharStorage, AMovesSaveIsAnsweredWithWhetherItWasStored)
     EXPECT_EQ(Sql("SELECT cLevel || ',' || Money FROM vyronline.Character WHERE Name = 'Corvin'"), "1,0");
 }
 
+TEST_F(CharStorage, AConfirmationOfSavesIsAnsweredAsItCameWithItsOwnSize)
+{
+    // C1 14 0D: the account, three free bytes, the ticket; a longer frame is answered as the 20 bytes that were read.
+    for (const uint8_t size : {uint8_t{20}, uint8_t{26}})
+    {
+        Bytes f(size, 0);
+        f[0] = 0xC1;
+        f[1] = size;
+        f[2] = 0x0D;
+        PutText(f, 3, "test1");
+        PutLe<uint32_t>(f, 16, 0xA1B2C3D4u);
+        Bytes expected(f.begin(), f.begin() + 20);
+        expected[1] = 20;
+        EXPECT_EQ(Ask(f, 0x0D), expected) << int{size};
+    }
+}
+
 TEST_F(CharStorage, ASaveCommitsAllOrNothing)
 {
     // The name record fails: the character row and its blobs stay as they were.

@@ -204,8 +204,8 @@ TEST(KsQueueForFrame, TheWritesOfARecordAndItsReadsShareOneQueue)
     };
     const Family families[] = {
         {"a character: list, creation, deletion, load with its options, saves (alone, joint, for a move, of the "
-         "inventory), expansions, block codes, the battlefield's copy",
-         {0x01, 0x04, 0x05, 0x06, 0x07, 0x0A, 0x0C, 0x11, 0x60, 0xDA, 0xFA, 0xF3}},
+         "inventory), the confirmation of an account's saves, expansions, block codes, the battlefield's copy",
+         {0x01, 0x04, 0x05, 0x06, 0x07, 0x0A, 0x0C, 0x0D, 0x11, 0x60, 0xDA, 0xFA, 0xF3}},
         {"a warehouse: load, save, money, the change of warehouse", {0x08, 0x09, 0x12, 0xEA}},
         {"pet items", {0x56, 0x57}},
         {"quest kill counters", {0x13, 0x14}},
