@@ -4,6 +4,7 @@
 #include "platform/ticks.h"
 #include "world/app/main_window.h"
 #include "world/handlers/links/service_links.h"
+#include "world/wire/links/log_out_hold.h"
 #include "world/wire/links/storage_save_queue.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/data/object_table.h"
@@ -24,6 +25,7 @@ enum class StopStep
 
 StopStep gStep = StopStep::None;
 uint32_t gStartTick = 0;
+bool gLoginShut = false;
 // The characters the stop saved: named when the storage server does not confirm their saves.
 std::vector<std::string> gSaved;
 constexpr size_t kNamesPerLine = 25;
@@ -78,6 +80,7 @@ void BeginServerStop(MainLoop& window, const std::string& why)
         return;
     gStartTick = GetTickCount();
     gStep = StopStep::Sending;
+    gLoginShut = false;
     // The stop shuts the links on purpose: the banner would call it an error.
     window.KillTimer(WINDOW_TIMER_DISPLAY);
     ServiceLinksBeginStop();
@@ -110,8 +113,16 @@ void ServerStopTick(MainLoop& window)
         return;
     case StopStep::Confirming:
     {
+        // The login link goes once the log-outs on it went, each after the storage server confirmed the saves before
+        // it, or once the storage server can confirm nothing more: its close frees the accounts that are left.
+        const bool logOutsWent = HeldLogOuts() == 0 && ServiceLinkBacklog() == 0;
+        if (!gLoginShut && (logOutsWent || !ServiceLinksFinishState().storageWaiting))
+        {
+            FinishLoginLink();
+            gLoginShut = true;
+        }
         const ServiceLinksFinish links = ServiceLinksFinishState();
-        if (links.waiting > 0 && !late)
+        if ((links.waiting > 0 || !gLoginShut) && !late)
             return;
         if (links.waiting > 0)
             gLog.LogAddColor(LOG_RED, "[Stop] %d service link(s) did not confirm the saves in %u s", links.waiting,

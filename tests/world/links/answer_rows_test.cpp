@@ -37,6 +37,7 @@
 #include "world/handlers/links/ks_protocol_core.h"
 #include "world/handlers/links/legacy_event_relay.h"
 #include "world/handlers/links/map_server_move_save.h"
+#include "world/wire/links/log_out_hold.h"
 #include "world/handlers/links/pet_items.h"
 #include "world/handlers/links/pet_option_answers.h"
 #include "world/handlers/links/service_links.h"
@@ -80,6 +81,7 @@ const AnswerRowBefore kBefore[] = {
     {0x06, SubAt::None, 0x00, 0x00, 4, "JGGetCharacterInfo", false, JGGetCharacterInfo, nullptr},
     {0x08, SubAt::None, 0x00, 0x00, 4, "DGGetWarehouseList", false, DGGetWarehouseList, nullptr},
     {0x0C, SubAt::None, 0x00, 0x00, 22, "DGCharMoveSaveResult", false, DGCharMoveSaveResult, nullptr},
+    {0x0D, SubAt::None, 0x00, 0x00, 20, "DGSavesConfirmed", false, DGSavesConfirmed, nullptr},
     {0x0F, SubAt::Byte3, 0x00, 0x00, 4, "DGAnsGiftItemUseCount", false, DGAnsGiftItemUseCount, nullptr},
     {0x0F, SubAt::Byte3, 0x02, 0x02, 4, "DGAnsEvoCommand", false, DGAnsEvoCommand, nullptr},
     {0x10, SubAt::None, 0x00, 0x00, 16, "DGAnsWarehouseNotFound", false, DGAnsWarehouseNotFound, nullptr},

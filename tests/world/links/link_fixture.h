@@ -150,6 +150,13 @@ protected:
         return WaitFor([&] { return Count(part) >= times; });
     }
 
+    // Connects the login link and accepts it: the peer holds the registration, unanswered.
+    void ConnectLogin()
+    {
+        ASSERT_TRUE(OnLoopValue<bool>([] { return ConnectPellamLink(gConfigread.PellamIP); }));
+        ASSERT_TRUE(pellam_.Accept());
+        ASSERT_TRUE(pellam_.ReadFrame().has_value());
+    }
     // Connects the storage link and accepts it: the peer holds the log-in, unanswered.
     void ConnectStorage()
     {

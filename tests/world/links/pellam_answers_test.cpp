@@ -86,9 +86,7 @@ protected:
     void SetUp() override
     {
         LinksFixture::SetUp();
-        ASSERT_TRUE(OnLoopValue<bool>([] { return ConnectPellamLink(gConfigread.PellamIP); }));
-        ASSERT_TRUE(pellam_.Accept());
-        ASSERT_TRUE(pellam_.ReadFrame().has_value());
+        ConnectLogin();
     }
     // The storage link up and accepted: character requests reach the fake storage service.
     void StorageReady()

@@ -12,6 +12,7 @@
 #include "world/wire/client/notice.h"
 #include "world/base/settings/connect_member.h"
 #include "world/wire/links/kestrin_requests.h"
+#include "world/wire/links/log_out_hold.h"
 #include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/wire/links/ticketed_requests.h"
@@ -311,7 +312,7 @@ void CGLoginRecv(const uint8_t* packet, int length, int index)
         user->FeatureTick64 = GetTickCount64();
     }
     IssueAnswerTicket(AnswerKind::Login, index, std::string(account, strnlen(account, CL::kAccountSize)));
-    wsPellamLink.SendPacket(&request, sizeof(request));
+    AccountRequestSend(request, account);
     gLog.LogAdd("Attempt to Login : (%d)%s (MachineID:%s)", index, account, machineId);
     obj.MapServerMoveTargets[0] = -1;
     obj.MapServerMoveTargets[1] = -1;

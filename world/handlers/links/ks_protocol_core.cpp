@@ -43,6 +43,7 @@
 #include "world/handlers/links/pet_option_answers.h"
 #include "world/handlers/links/service_links.h"
 #include "world/wire/links/character_messages.h"
+#include "world/wire/links/log_out_hold.h"
 #include "world/wire/links/ticketed_requests.h"
 #include "world/handlers/links/warehouse_answers.h"
 #include "world/data/object_table.h"
@@ -543,6 +544,7 @@ const LinkRoute kKsRoutes[] = {
     {0x08, SubAt::None, 0, 0, kC2Head, DGGetWarehouseList, "DGGetWarehouseList"},
     {0x0C, SubAt::None, 0, 0, sizeof(KsCharacterLinkMsg::CharacterMoveSaveResult), DGCharMoveSaveResult,
      "DGCharMoveSaveResult"},
+    {0x0D, SubAt::None, 0, 0, sizeof(KsCharacterLinkMsg::SavesConfirm), DGSavesConfirmed, "DGSavesConfirmed"},
     {0x0F, SubAt::Byte3, 0x00, 0x00, kC1Sub, DGAnsGiftItemUseCount, "DGAnsGiftItemUseCount"},
     {0x0F, SubAt::Byte3, 0x02, 0x02, kC1Sub, DGAnsEvoCommand, "DGAnsEvoCommand"},
     {0x10, SubAt::None, 0, 0, 16, DGAnsWarehouseNotFound, "DGAnsWarehouseNotFound"},

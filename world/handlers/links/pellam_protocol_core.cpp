@@ -20,6 +20,7 @@
 #include "world/handlers/links/friend_answers.h"
 #include "world/handlers/links/map_server_move_save.h"
 #include "world/wire/links/kestrin_requests.h"
+#include "world/wire/links/log_out_hold.h"
 #include "world/base/link_text.h"
 #include "world/handlers/links/pellam_protocol_core.h"
 #include "world/wire/links/pellam_requests.h"
@@ -437,6 +438,7 @@ void JGMapServerAuthRecv(const uint8_t* frame, int)
         gObjDel(index);
         return;
     }
+    LogOutHoldAccountArrived(account);
     obj.MapServerMoveServerCode = static_cast<int16_t>(m.sourceCode);
     obj.MapServerMoveMap = m.map;
     obj.MapServerMoveX = m.x;

@@ -13,6 +13,7 @@
 #include "world/wire/links/quorin_requests.h"
 #include "world/handlers/links/map_server_move_save.h"
 #include "world/handlers/links/service_login_state.h"
+#include "world/wire/links/log_out_hold.h"
 #include "world/wire/links/storage_save_queue.h"
 #include "world/wire/links/ticketed_requests.h"
 #include "world/objects/object_life_cycle.h"
@@ -184,6 +185,7 @@ void PellamLinkClosed()
         gClosingForLoginLoss = true;
     wsPellamLink.CloseSocket();
     gPellamLoggedIn = false;
+    LogOutHoldLoginLinkClosed();
 }
 
 void KestrinLinkClosed()
@@ -194,6 +196,7 @@ void KestrinLinkClosed()
     gKestrinLoggedIn = false;
     ClearStorageTickets();
     KestrinSaveQueueLinkClosed();
+    LogOutHoldStorageLinkClosed();
     gLog.LogAddColor(LOG_RED, "Valdor closed because Kestrin is closed.");
     MapServerMoveSavesLinkClosed();
 }
@@ -319,6 +322,7 @@ void KestrinLoginAccepted()
     gKestrinLoggedIn = true;
     ServiceLoginAccepted(KestrinAuthenticated);
     KestrinSaveQueueFlush();
+    LogOutHoldStorageLinkReady();
 }
 
 void QuorinLoginAccepted()
@@ -376,16 +380,27 @@ size_t ServiceLinkBacklog()
     return bytes;
 }
 
+namespace
+{
+void ShutLink(LinkPlan& plan)
+{
+    if (plan.link.IsConnecting())
+        plan.link.CloseSocket();
+    else if (plan.link.ShutdownSend())
+        plan.finish = LinkPlan::Shut;
+}
+} // namespace
+
 void FinishServiceLinks()
 {
     gLinksFinishing = true;
-    for (LinkPlan* plan : {&gPellamPlan, &gKestrinPlan, &gQuorinPlan})
-    {
-        if (plan->link.IsConnecting())
-            plan->link.CloseSocket();
-        else if (plan->link.ShutdownSend())
-            plan->finish = LinkPlan::Shut;
-    }
+    ShutLink(gKestrinPlan);
+    ShutLink(gQuorinPlan);
+}
+
+void FinishLoginLink()
+{
+    ShutLink(gPellamPlan);
 }
 
 ServiceLinksFinish ServiceLinksFinishState()
@@ -401,7 +416,10 @@ ServiceLinksFinish ServiceLinksFinishState()
         else
             ++state.lost;
         if (plan == &gKestrinPlan)
+        {
             state.storageConfirmed = false;
+            state.storageWaiting = plan->link.IsUp();
+        }
     }
     return state;
 }

@@ -42,12 +42,16 @@ void ServiceLinksBeginStop();
 // The stop: what still waits to go out on the three links (the storage link's waiting saves too), in bytes.
 size_t ServiceLinkBacklog();
 // The stop's last step: no link connects again, and each link that is up shuts its sending side; the service
-// closes its side once it ran every frame of the link, so a closed link means all that was sent is stored.
+// closes its side once it ran every frame of the link, so a closed link means all that was sent is stored. The
+// login link is shut apart (FinishLoginLink): its close frees this server's accounts at the login service, and
+// that follows the storage service's confirmation of their saves.
 void FinishServiceLinks();
+void FinishLoginLink();
 struct ServiceLinksFinish
 {
     int waiting = 0; // shut, the service's close still to come
     int lost = 0;    // shut, and closed by an error of ours before the service's close: not confirmed
     bool storageConfirmed = true; // the storage link, the characters' saves, is not among those
+    bool storageWaiting = false;  // the storage link is among the waiting
 };
 ServiceLinksFinish ServiceLinksFinishState();

@@ -1,6 +1,7 @@
 #pragma once
 // The character family of the storage protocol as the world server speaks it (character list, creation,
-// deletion, load and save, the answered save of a move), and the client messages that carry the answers on to the user.
+// deletion, load and save, the answered save of a move, the confirmation of saves), and the client messages that
+// carry the answers on to the user.
 #include "common/packet_frame.h"
 #include "world/wire/appearance_sizes.h"
 #include "world/data/stored_character.h"
@@ -17,6 +18,7 @@ constexpr uint8_t kCharLoad = 0x06;
 constexpr uint8_t kCharSave = 0x07;
 constexpr uint8_t kCharSavePair = 0x0A;
 constexpr uint8_t kCharMoveSave = 0x0C;
+constexpr uint8_t kSavesConfirm = 0x0D;
 constexpr uint8_t kInventorySave = 0x11;
 constexpr int kMaxListEntries = 5;
 constexpr int kEquipmentRecords = 9; // of the twelve compact records, right hand to pet
@@ -202,6 +204,17 @@ struct CharacterMoveSaveResult
     char name[10];
 };
 static_assert(sizeof(CharacterMoveSaveResult) == 22);
+
+// C1 14 0D: answered as it went once the storage service ran what this server sent before it on the queue of the
+// character saves; the ticket names the leave that waits for it.
+struct SavesConfirm
+{
+    PBMSG_HEAD h;
+    char account[10];
+    uint8_t pad[3];
+    uint32_t ticket;
+};
+static_assert(sizeof(SavesConfirm) == 20);
 
 // C2 1DAF 11, the inventory save.
 struct InventorySave

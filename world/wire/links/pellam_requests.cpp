@@ -6,6 +6,7 @@
 #include "world/data/moments.h"
 #include "world/base/link_text.h"
 #include "world/wire/service_link_sockets.h"
+#include "world/wire/links/log_out_hold.h"
 #include "world/wire/links/ticketed_requests.h"
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
@@ -58,7 +59,7 @@ void GJUserCloseSend(OBJECT_DATA* lpObj)
     PutField(m.lastCharacter, lpObj->LastName[0] != '\0' ? lpObj->LastName : lpObj->Name);
     m.value24 = static_cast<uint16_t>(lpObj->m_Index);
     m.value26 = lpObj->CloseType;
-    SendToPellam(m);
+    HoldLogOut(m);
 }
 
 void GJVipStateRequestSend(int index)

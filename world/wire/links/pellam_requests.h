@@ -14,7 +14,8 @@ PellamLoginMsg::GJServerLogin BuildPellamServerLogin();
 void PellamServerLoginSend();
 // GJ 0x02: the slot did not take the account the login service accepted.
 void GJLoginFailSend(int index, const char* account, int32_t dbNumber, int32_t userNumber);
-// GJ 0x05: the user's character left (account, the character that last left the world, the object index).
+// GJ 0x05: the user's character left (account, the character that last left the world, the object index); it goes
+// once the storage service confirmed the saves sent before it (log_out_hold.h).
 void GJUserCloseSend(OBJECT_DATA* lpObj);
 // GJ 0x06: the VIP state of the account that the slot just took.
 void GJVipStateRequestSend(int index);

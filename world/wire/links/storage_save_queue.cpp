@@ -15,8 +15,8 @@ struct WaitingSave
     uint8_t head = 0;
     std::string owner;
     std::vector<uint8_t> frame;
-    bool request = false; // a request of a user slot, not a save
-    int index = -1;
+    bool request = false; // a request, not a save
+    int index = -1;          // the user slot that asked (-1: the request is the server's own)
     uint64_t connection = 0; // the slot's connection that asked
 };
 
@@ -44,7 +44,7 @@ int HeadOf(const uint8_t* frame, int length)
     return -1;
 }
 
-bool Enqueue(uint8_t head, const uint8_t* frame, int length, const char* owner, int requestIndex = -1)
+bool Enqueue(uint8_t head, const uint8_t* frame, int length, const char* owner, bool request, int requestIndex)
 {
     const std::string who = owner != nullptr ? owner : "";
     if (!who.empty())
@@ -71,11 +71,11 @@ bool Enqueue(uint8_t head, const uint8_t* frame, int length, const char* owner, 
                                            "wait for room in it"
                                          : "[KestrinSaveQueue] the storage link is not ready: saves wait for it");
     WaitingSave waiting{head, who, std::vector<uint8_t>(frame, frame + length)};
-    if (requestIndex >= 0)
+    if (request)
     {
         waiting.request = true;
         waiting.index = requestIndex;
-        waiting.connection = ClientConnectionGeneration(requestIndex);
+        waiting.connection = requestIndex >= 0 ? ClientConnectionGeneration(requestIndex) : 0;
     }
     gWaiting.push_back(std::move(waiting));
     gWaitingBytes += static_cast<size_t>(length);
@@ -88,7 +88,7 @@ void TakeFront()
     gWaiting.pop_front();
 }
 
-bool SendOrKeep(const void* data, int length, const char* owner, int requestIndex)
+bool SendOrKeep(const void* data, int length, const char* owner, bool request, int requestIndex)
 {
     const uint8_t* frame = static_cast<const uint8_t*>(data);
     const int head = HeadOf(frame, length);
@@ -99,7 +99,7 @@ bool SendOrKeep(const void* data, int length, const char* owner, int requestInde
     }
     if (gWaiting.empty() && LinkTakes(length) && wsKestrinLink.SendPacket(frame, length))
         return true;
-    if (!Enqueue(static_cast<uint8_t>(head), frame, length, owner, requestIndex))
+    if (!Enqueue(static_cast<uint8_t>(head), frame, length, owner, request, requestIndex))
         return false;
     KestrinSaveQueueFlush();
     return true;
@@ -108,14 +108,21 @@ bool SendOrKeep(const void* data, int length, const char* owner, int requestInde
 
 bool KestrinSaveSend(const void* data, int length, const char* owner)
 {
-    return SendOrKeep(data, length, owner, -1);
+    return SendOrKeep(data, length, owner, false, -1);
 }
 
 bool KestrinRequestSend(const void* frame, int length, int index)
 {
     if (!wsKestrinLink.IsUp() || index < 0)
         return wsKestrinLink.SendPacket(frame, length);
-    return SendOrKeep(frame, length, "", index);
+    return SendOrKeep(frame, length, "", true, index);
+}
+
+bool KestrinAfterSavesSend(const void* frame, int length)
+{
+    if (!wsKestrinLink.IsUp())
+        return false;
+    return SendOrKeep(frame, length, "", true, -1);
 }
 
 void KestrinSaveQueueLinkClosed()
@@ -148,7 +155,7 @@ void KestrinSaveQueueFlush()
     while (!gWaiting.empty())
     {
         const WaitingSave& next = gWaiting.front();
-        if (next.request && ClientConnectionGeneration(next.index) != next.connection)
+        if (next.request && next.index >= 0 && ClientConnectionGeneration(next.index) != next.connection)
         {
             gLog.LogAdd("[KestrinSaveQueue] request 0x%02X of slot %d dropped: the connection that asked has closed",
                         next.head, next.index);

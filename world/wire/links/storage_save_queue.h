@@ -19,6 +19,10 @@ bool KestrinSaveSend(const void* frame, int length, const char* owner);
 // so are the requests still waiting when the link closes (as those it had sent, they are not answered). A closed
 // link loses it at once, as any request. False when it was not sent or kept.
 bool KestrinRequestSend(const void* frame, int length, int index);
+// A request of the server's own that must follow the saves sent before it (the confirmation of an account's saves):
+// sent now when nothing waits, else behind them; like the requests above it goes when the link closes, and a link
+// that is not up takes none. False when it was not sent or kept.
+bool KestrinAfterSavesSend(const void* frame, int length);
 // The storage link closed: the requests that wait here go.
 void KestrinSaveQueueLinkClosed();
 // A save of the owner that carries a newer state is about to go under another owner (the joint save of two
