@@ -49,6 +49,7 @@ constexpr uint8_t kEventControl = 0x62;
 constexpr uint8_t kMailRelay = 0x63;
 constexpr uint8_t kMapSvrMove = 0x7A;
 constexpr uint8_t kMapSvrAuth = 0x7B;
+constexpr uint8_t kMapSvrMoveCancel = 0x7D;
 constexpr uint8_t kUserCounts = 0x7C;
 constexpr uint8_t kOffTrade = 0x80;
 constexpr uint8_t kVipAdd = 0xD3;
@@ -402,6 +403,23 @@ struct GJMapSvrAuth
 };
 static_assert(sizeof(GJMapSvrAuth) == 48);
 static_assert(offsetof(GJMapSvrAuth, serverCode) == 30 && offsetof(GJMapSvrAuth, tick) == 32);
+
+// GJ 0x7D, of our own: the source server calls off a move the login service granted and it will not use (its save
+// was not stored, the storage link closed, no answer in time), so that the account may ask again; the move is named
+// by the codes of its grant, which never reached a client.
+struct GJMapSvrMoveCancel
+{
+    PBMSG_HEAD h;
+    char account[kAccountSize];
+    char name[kNameSize];
+    uint8_t gap23;
+    uint32_t tick;
+    uint32_t code1;
+    uint32_t code2;
+    uint32_t code3;
+};
+static_assert(sizeof(GJMapSvrMoveCancel) == 40);
+static_assert(offsetof(GJMapSvrMoveCancel, tick) == 24 && offsetof(GJMapSvrMoveCancel, code3) == 36);
 
 // JG 0x7B map-server authentication answer; fields from password on only for result 0.
 struct JGMapSvrAuth

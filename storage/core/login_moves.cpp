@@ -88,6 +88,41 @@ void CLoginServerProtocol::GJReqMapSvrMove(int slot, const uint8_t* frame)
     Send(slot, answer, "CLoginServerProtocol::GJReqMapSvrMove");
 }
 
+// Only the server that holds the account calls off its move, and only the move its grant's codes name: a move whose
+// client is on its way was sent on by that server, which never calls it off.
+void CLoginServerProtocol::GJReqMapSvrMoveCancel(int slot, const uint8_t* frame)
+{
+    const GJMapSvrMoveCancel& m = As<GJMapSvrMoveCancel>(frame);
+    const std::string account = FieldText(m.account, kAccountSize);
+    const std::string name = FieldText(m.name, kNameSize);
+    const std::optional<Asker> asker = FindAsker(slot);
+    const char* refusal = nullptr;
+    {
+        CsLock lock(tableLock_);
+        const int online = FindAccountLocked(account);
+        const auto ticket = std::find_if(tickets_.begin(), tickets_.end(), [&](const PellamMoveTicket& t) {
+            return SameAccount(FieldText(t.answer.account, kAccountSize), account) &&
+                   std::strncmp(t.answer.name, m.name, kNameSize) == 0 && t.tick == m.tick &&
+                   t.answer.code1 == m.code1 && t.answer.code2 == m.code2 && t.answer.code3 == m.code3;
+        });
+        if (online < 0 || !asker || accounts_[static_cast<size_t>(online)].serverCode != asker->code)
+            refusal = "the account is not on that server";
+        else if (ticket == tickets_.end())
+            refusal = "no such move";
+        else
+        {
+            tickets_.erase(ticket);
+            accounts_[static_cast<size_t>(online)].movePending = 0;
+        }
+    }
+    if (refusal != nullptr)
+        gLog.LogAddColor(LOG_RED, "[Pellam] GJReqMapSvrMoveCancel() -> (%s)(%s) from server %d refused: %s",
+                         account.c_str(), name.c_str(), asker ? asker->code : -1, refusal);
+    else
+        gLog.LogAdd("[Pellam] GJReqMapSvrMoveCancel() -> (%s)(%s) the move is called off by its server",
+                    account.c_str(), name.c_str());
+}
+
 void CLoginServerProtocol::GJReqMapSvrAuth(int slot, const uint8_t* frame)
 {
     const GJMapSvrAuth& m = As<GJMapSvrAuth>(frame);

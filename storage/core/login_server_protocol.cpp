@@ -85,6 +85,8 @@ const CLoginServerProtocol::Handler CLoginServerProtocol::kHandlers[] = {
      &CLoginServerProtocol::GJReqMapSvrMove},
     {kMapSvrAuth, "CLoginServerProtocol::GJReqMapSvrAuth", sizeof(GJMapSvrAuth), true,
      &CLoginServerProtocol::GJReqMapSvrAuth},
+    {kMapSvrMoveCancel, "CLoginServerProtocol::GJReqMapSvrMoveCancel", sizeof(GJMapSvrMoveCancel), true,
+     &CLoginServerProtocol::GJReqMapSvrMoveCancel},
     {kUserCounts, "world-server user counts", sizeof(GJUserCounts), true, &CLoginServerProtocol::UserCountsRecv},
     {kOffTrade, "off-trade state", sizeof(GJOffTrade), true, &CLoginServerProtocol::OffTradeRecv},
     {kVipAdd, "VIP purchase", sizeof(GJVipAdd), true, &CLoginServerProtocol::VipAddRecv},

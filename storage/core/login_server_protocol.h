@@ -225,6 +225,7 @@ private:
     void LoveHeartSecondRecv(int slot, const uint8_t* frame);
     void GJReqMapSvrMove(int slot, const uint8_t* frame);
     void GJReqMapSvrAuth(int slot, const uint8_t* frame);
+    void GJReqMapSvrMoveCancel(int slot, const uint8_t* frame);
     void UserCountsRecv(int slot, const uint8_t* frame);
     void OffTradeRecv(int slot, const uint8_t* frame);
     void VipAddRecv(int slot, const uint8_t* frame);

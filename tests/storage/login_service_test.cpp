@@ -684,6 +684,56 @@ TEST_F(LoginServiceFixture, AMoveNeedsTheKeysOfItsTicket)
     EXPECT_EQ(Move(kSlotA, "test1", "Hero", 1, 42).result, kMoveNoServer);
 }
 
+// A server that was granted a move and does not use it calls it off: only the server that holds the account, only
+// with the grant's codes; then the account may ask for another move.
+TEST_F(LoginServiceFixture, AMoveItsServerCallsOffLetsTheAccountAskForAnother)
+{
+    RegisterAll();
+    ASSERT_EQ(Login(kSlotA, "test1", "test1234", 7).result, kLoginAccepted);
+    const JGMapSvrMove granted = Move(kSlotA, "test1", "Hero", 0, 1);
+    ASSERT_EQ(granted.result, kMoveGranted);
+    auto callOff = [&](int slot, const char* name, uint32_t codeDelta) {
+        auto m = Message<GJMapSvrMoveCancel>(kMapSvrMoveCancel);
+        std::memcpy(m.account, granted.account, sizeof m.account);
+        Put(m.name, sizeof m.name, name);
+        m.tick = granted.tick;
+        m.code1 = granted.code1;
+        m.code2 = granted.code2;
+        m.code3 = granted.code3 + codeDelta;
+        Deliver(slot, m);
+    };
+    const struct
+    {
+        const char* what;
+        int slot;
+        const char* name;
+        uint32_t codeDelta;
+        const char* why;
+    } refused[] = {
+        {"from the destination", kSlotB, "Hero", 0, "from server 1 refused: the account is not on that server"},
+        {"with another code", kSlotA, "Hero", 1, "from server 0 refused: no such move"},
+        {"for another character", kSlotA, "Other", 0, "from server 0 refused: no such move"},
+    };
+    for (const auto& r : refused)
+    {
+        SCOPED_TRACE(r.what);
+        callOff(r.slot, r.name, r.codeDelta);
+        EXPECT_EQ(log->Count(std::string("[Pellam] GJReqMapSvrMoveCancel() -> (test1)(") + r.name + ") " + r.why), 1);
+        EXPECT_EQ(service->TicketCount(), 1);
+        EXPECT_EQ(service->OnlineAccount("test1")->movePending, 1);
+    }
+    EXPECT_EQ(Move(kSlotA, "test1", "Hero", 0, 1).result, kMovePending);
+
+    callOff(kSlotA, "Hero", 0);
+    EXPECT_TRUE(log->Has("[Pellam] GJReqMapSvrMoveCancel() -> (test1)(Hero) the move is called off by its server"));
+    EXPECT_EQ(service->TicketCount(), 0);
+    EXPECT_EQ(service->OnlineAccount("test1")->movePending, 0);
+    EXPECT_EQ(service->OnlineAccount("test1")->serverCode, 0);
+    const JGMapSvrMove again = Move(kSlotA, "test1", "Hero", 0, 1);
+    ASSERT_EQ(again.result, kMoveGranted);
+    EXPECT_EQ(Auth(kSlotB, again, 1).result, kAuthAdmitted);
+}
+
 // The arriving world server knows only the account: its client's join message names no character.
 TEST_F(LoginServiceFixture, AJoinThatNamesNoCharacterTakesTheAccountsTicketAndAnswersItsName)
 {
@@ -849,7 +899,7 @@ TEST_F(LoginServiceFixture, ShortLongAndMislabelledFramesAreRefusedBeforeAFieldI
     const Case heads[] = {{kServerLogin, 94},  {kAccountRequest, 154}, {kLoginFail, 28},     {kBlockAccount, 16},
                           {kUserClose, 28},    {kVipState, 16},        {kLoveHeart, 23},     {kLoveHeartSecond, 3},
                           {kMapSvrMove, 64},   {kMapSvrAuth, 48},      {kUserCounts, 16},    {kOffTrade, 26},
-                          {kVipAdd, 20},       {kDisconnectAccount, 13}};
+                          {kVipAdd, 20},       {kDisconnectAccount, 13}, {kMapSvrMoveCancel, 40}};
     std::string stats = db->Psql("SELECT string_agg(Number || ':' || heart_count, ',') FROM vyronline.LoveHeartCount");
     for (const Case& c : heads)
     {
@@ -873,7 +923,7 @@ TEST_F(LoginServiceFixture, ShortLongAndMislabelledFramesAreRefusedBeforeAFieldI
         frame[1] = static_cast<uint8_t>(c.size);
         Deliver(kSlotA, frame.data(), static_cast<size_t>(c.size));
     }
-    EXPECT_EQ(log->Count("error-L2 : [Pellam]"), 14 * 4);
+    EXPECT_EQ(log->Count("error-L2 : [Pellam]"), static_cast<int>(std::size(heads)) * 4);
     EXPECT_EQ(link.Count(), 0u);
     EXPECT_GE(service->FindAccount("test1"), 0);
     EXPECT_EQ(service->ServerCount(), 3);
