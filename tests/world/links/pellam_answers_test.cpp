@@ -1,6 +1,10 @@
 // The login service's answers on the world server, sent by a fake login service: the account answer and
-// the slot it names, the failed-entry message it causes, the request limit, and the remote close order.
+// the slot it names, the failed-entry message it causes, the request limit, the remote close order, and a granted
+// move this server refuses, which it calls off.
 #include "link_fixture.h"
+
+#include "common/map_server_table.h"
+#include "support/temp_dir.h"
 
 #include "world/base/client_engine.h"
 #include "world/app/vyr_timer.h"
@@ -357,4 +361,50 @@ TEST_F(PellamAnswersTest, AnAdmittedArrivalAsksForTheCharacterAndKeepsWhatTheMov
     OnLoop([&] { gObj[refused].MapServerMoveRequested = 1; });
     ASSERT_TRUE(pellam_.Send(ArrivalAnswer(refused, "other", "Stranger", 3)));
     ASSERT_TRUE(WaitLogged("[MapServerMng] [other][Stranger] JG [0x7B] - Join Result Failed : RST: [3], BLK: [0]"));
+}
+
+// A move the login service granted but this server refuses after the grant (here: its storage link is not ready) is
+// called off at the login service with the grant's codes (GJ 0x7D), so that the player's next move is not refused as
+// one still pending.
+TEST_F(PellamAnswersTest, AGrantedMoveRefusedHereIsCalledOffWithItsCodes)
+{
+    TempDir dir;
+    g_MapServerManager.LoadData(dir.Write("Servers.xml", R"(<MapServer><ServerList>
+        <Server Code="7" Group="5" Initiation="1" IP="127.0.0.1" Port="55991" />
+        <Server Code="8" Group="5" Initiation="1" IP="127.0.0.1" Port="55992" /></ServerList></MapServer>)")
+                                    .c_str());
+    const int index = Waiting(kFirstUser, "mover", 1);
+    OnLoop([&] {
+        OBJECT_DATA& obj = gObj[index];
+        std::strcpy(obj.Name, "Traveller");
+        obj.Connected = PLAYER_PLAYING;
+        obj.MapServerMoveFlag = 1;
+    });
+    // JG 0x7A (60 bytes): 4 index, 8 account, 19 name, 30 current and 32 destination code, 34 map, 40 result, 44 the
+    // move's tick, 48 its three codes.
+    Bytes granted(60, 0);
+    granted[0] = 0xC1;
+    granted[1] = 60;
+    granted[2] = 0x7A;
+    Put32(granted, 4, index);
+    std::memcpy(&granted[8], "mover", 5);
+    std::memcpy(&granted[19], "Traveller", 9);
+    granted[30] = 7;
+    granted[32] = 8;
+    granted[34] = 2;
+    for (int i = 0; i < 4; ++i)
+        Put32(granted, 44 + 4 * i, 0x10203040 + i);
+    ASSERT_TRUE(pellam_.Send(granted));
+
+    Bytes calledOff(40, 0);
+    calledOff[0] = 0xC1;
+    calledOff[1] = 40;
+    calledOff[2] = 0x7D;
+    std::memcpy(&calledOff[3], "mover", 5);
+    std::memcpy(&calledOff[13], "Traveller", 9);
+    for (int i = 0; i < 4; ++i)
+        Put32(calledOff, 24 + 4 * i, 0x10203040 + i);
+    EXPECT_EQ(pellam_.ReadFrame(), calledOff);
+    EXPECT_TRUE(Logged("[MapServerMng] [mover][Traveller] Map Server Move refused: the storage link is not ready"));
+    g_MapServerManager.LoadData(dir.Write("None.xml", "<MapServer><ServerList /></MapServer>").c_str());
 }

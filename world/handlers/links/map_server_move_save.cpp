@@ -9,6 +9,7 @@
 #include "world/handlers/links/character_save.h"
 #include "world/wire/client/notice.h"
 #include "world/wire/links/character_messages.h"
+#include "world/wire/links/pellam_requests.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
@@ -41,12 +42,14 @@ bool StillMoving(int index, const WaitingMove& move)
            gObj[index].MapServerMoveSaved == 1;
 }
 
-// The move does not go ahead: the character plays on here and is saved again.
-void CallOff(int index, const char* why)
+// The move the login service granted does not go ahead: the character plays on here and is saved again, and the
+// login service forgets the grant, so that his next move is not refused as one still pending.
+void CallOff(int index, const MapServerMoveMessage& move, const char* why)
 {
     OBJECT_DATA& obj = gObj[index];
     gLog.LogAddColor(LOG_RED, "[MapServerMng] [%s][%s] Map Server Move refused: %s (%d)", obj.AccountID, obj.Name,
                      why, index);
+    GJMapServerMoveCancelSend(index, move.tick, move.code1, move.code2, move.code3);
     obj.MapServerMoveSaved = 0;
     RefuseMapServerMove(index);
 }
@@ -64,7 +67,7 @@ void CallOffAll(bool (*due)(const WaitingMove&), const char* why)
         const WaitingMove move = it->second;
         it = gMoves.erase(it);
         if (StillMoving(index, move))
-            CallOff(index, why);
+            CallOff(index, move.message, why);
     }
 }
 } // namespace
@@ -105,12 +108,12 @@ void MapServerMoveSaveAndGo(int index, const MapServerMoveMessage& move, uint16_
         return;
     }
     if (!KestrinLinkReady())
-        return CallOff(index, "the storage link is not ready");
+        return CallOff(index, move, "the storage link is not ready");
     WaitingMove waiting{++gLastTicket, ClientConnectionGeneration(index), GetTickCount(), destinationCode, move};
     if (waiting.ticket == 0)
         waiting.ticket = ++gLastTicket;
     if (GJSetCharacterMoveInfo(obj, index, waiting.ticket) == 0)
-        return CallOff(index, "the character could not be saved for it");
+        return CallOff(index, move, "the character could not be saved for it");
     gMoves[index] = waiting;
 }
 
@@ -136,7 +139,7 @@ void DGCharMoveSaveResult(const uint8_t* frame, int size)
         return;
     }
     if (answer.stored != 1)
-        return CallOff(index, "the storage service did not store the character");
+        return CallOff(index, move.message, "the storage service did not store the character");
     OBJECT_DATA& obj = gObj[index];
     obj.m_bMapSvrMoveQuit = 1;
     obj.MapServerLeaveTick = GetTickCount();

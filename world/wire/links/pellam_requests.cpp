@@ -143,6 +143,18 @@ void GJMapServerAuthSend(int index, const char* account, const char* name, uint3
     SendToPellam(m);
 }
 
+void GJMapServerMoveCancelSend(int index, uint32_t tick, uint32_t code1, uint32_t code2, uint32_t code3)
+{
+    auto m = PL::MakeMessage<PL::GJMapSvrMoveCancel>(PL::kMapSvrMoveCancel);
+    PutField(m.account, gObj[index].AccountID);
+    PutField(m.name, gObj[index].Name);
+    m.tick = tick;
+    m.code1 = code1;
+    m.code2 = code2;
+    m.code3 = code3;
+    SendToPellam(m);
+}
+
 void GJSetVipSend(const char* account, uint8_t vipType, int32_t days)
 {
     auto m = PL::MakeMessage<PL::GJVipAdd>(PL::kVipAdd);

@@ -26,6 +26,9 @@ bool GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x,
 // GJ 0x7B: a client arrived with its move codes.
 void GJMapServerAuthSend(int index, const char* account, const char* name, uint32_t tick, uint32_t code1,
                          uint32_t code2, uint32_t code3);
+// GJ 0x7D: the slot's user will not take the move the login service granted with these codes (it was refused here
+// after the grant): the login service forgets it, and the user may ask for another.
+void GJMapServerMoveCancelSend(int index, uint32_t tick, uint32_t code1, uint32_t code2, uint32_t code3);
 // GJ 0xD3: a VIP purchase of the account.
 void GJSetVipSend(const char* account, uint8_t vipType, int32_t days);
 
