@@ -3,15 +3,17 @@
 character that leaves and comes back at once is loaded with its last save, not the one before; with the link cut,
 a trade and then a move through a gate to the other world server of the group: the move is refused while the link
 is away, goes ahead once it is back, and the character arrives with the traded zen, so that the zen of the two
-traders adds up as before. The world server reaches its storage service through a proxy of the test's, which can
-hold or cut the link; Kestrin on a database of its own and Valdor on copies of the sample data, on free loopback
-ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+traders adds up as before; with the link held, a log-out and an immediate log-in on the other world server: the
+log-in is refused as already connected until the storage service has stored the last saves, and then loads them.
+The world server reaches its storage service through a proxy of the test's, which can hold or cut the link; Kestrin
+on a database of its own and Valdor on copies of the sample data, on free loopback ports. Needs the PostgreSQL server
+of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import socket
 import struct
 import threading
 import time
 
-from support import enter_world, join, needs_postgres, psql, sees, set_keys, start_server_group
+from support import SAMPLE_PASSWORD, enter_world, join, needs_postgres, psql, sees, set_keys, start_server_group
 from test_gates_warps import ACCOUNT, CHARACTER, EAST_GATE, MEADOW, open_cell, step_to, walk_onto_east_gate
 from test_trade import GATE, GIVER, TAKER, open_trade, press_ok, stored, wait_stored_money
 from tests.client import kestrin_peer as ks
@@ -193,6 +195,14 @@ def test_a_character_that_leaves_and_comes_back_while_its_save_waits_is_loaded_w
             p.close()
 
 
+def mapped(work):
+    """The meadow (map 1) is hosted by the second server only, the town (map 0) by the first only."""
+    info = work.parent / "Data" / "MapServerInfo.xml"
+    info.write_text(info.read_text().replace(
+        "<ServerMapping>", '<ServerMapping><Server Code="0" MoveAble="0" MapNumber="1" DestServerCode="1" />'
+                           '<Server Code="1" MoveAble="0" MapNumber="0" DestServerCode="0" />'))
+
+
 def zen_trade(giver, taker):
     """Aldric gives Corvin ZEN zen through the trade window; both are told."""
     open_trade(giver, taker)
@@ -210,13 +220,6 @@ def test_a_move_to_the_other_server_while_the_storage_link_is_cut_is_refused_and
         tmp_path, database, programs):
     total = int(stored(database, GIVER[1], "Money")) + int(stored(database, TAKER[1], "Money"))
     proxies = []
-    mapping = ('<Server Code="0" MoveAble="0" MapNumber="1" DestServerCode="1" />'
-               '<Server Code="1" MoveAble="0" MapNumber="0" DestServerCode="0" />')
-
-    def mapped(work):
-        info = work.parent / "Data" / "MapServerInfo.xml"
-        info.write_text(info.read_text().replace("<ServerMapping>", "<ServerMapping>" + mapping))
-
     a, b = start_server_group(tmp_path, database, programs, 2,
                               before_start=lambda work: through_proxy(work, proxies, mapped))
     proxy = proxies[0]
@@ -261,5 +264,133 @@ def test_a_move_to_the_other_server_while_the_storage_link_is_cut_is_refused_and
     finally:
         giver.close()
         taker.close()
+        for p in proxies:
+            p.close()
+
+
+def logging_in(world, account):
+    """A fresh connection of the world server that has sent the log-in of the account; its answer is not read."""
+    client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
+    client.read_greeting()
+    client.account = account
+    client.send(msg.login(account, SAMPLE_PASSWORD, ("TC-" + account)[:24], int(time.monotonic() * 1000),
+                          msg.client_version_bytes(client.settings.version), client.settings.serial,
+                          client.settings.account_key))
+    return client
+
+
+def enters(client, character):
+    """The logged-in client brings the character into the world; its information."""
+    assert character in [c["name"] for c in client.character_list()["characters"]]
+    time.sleep(GATE)
+    client.select_character(character)
+    return client.wait_world_entry(timeout=15.0)["character"]
+
+
+def test_a_log_out_and_a_log_in_on_the_other_server_wait_until_the_storage_service_stored_the_last_saves(
+        tmp_path, database, programs):
+    total = int(stored(database, GIVER[1], "Money")) + int(stored(database, TAKER[1], "Money"))
+    proxies = []
+    a, b = start_server_group(tmp_path, database, programs, 2, before_start=lambda work: through_proxy(work, proxies))
+    proxy = proxies[0]
+    kestrin = a["kestrin"]
+    assert kestrin.wait_for(f"[Pellam] Valdor connected Valdor-2 PORT : {b['port']} CODE : 1"), kestrin.output()
+    giver, _ = enter_world(a, *GIVER, 0)
+    taker, _ = enter_world(a, *TAKER, 0)
+    clients = [giver, taker]
+    try:
+        # The storage service takes nothing from the first server: the trade's saves and the log-out's wait there.
+        proxy.hold()
+        zen_trade(giver, taker)
+        giver.leave(0)
+        assert a["valdor"].wait_for(f"Logout Request : {GIVER[0]} "), a["valdor"].output()
+
+        # The other server's log-in is refused as already connected; one on the first server waits for its answer.
+        refused = logging_in(b, GIVER[0])
+        clients.append(refused)
+        assert refused.expect("login_result", timeout=10.0)["result"] == 3, kestrin.output()
+        assert kestrin.has(f"[MeVyrOnline] Account already connected ID : {GIVER[0]}"), kestrin.output()
+        here = logging_in(a, GIVER[0])
+        clients.append(here)
+        time.sleep(1.5)
+        assert not [m for m in here.drain(quiet=0.2) if m["name"] == "login_result"]
+        assert not kestrin.has(f"[Pellam] Delete User ({GIVER[0]})"), kestrin.output()
+
+        # The link flows again: the saves are stored, then the account is free, and the waiting log-in is taken.
+        proxy.release()
+        assert here.expect("login_result", timeout=30.0)["result"] == 1, kestrin.output() + a["valdor"].output()
+        assert enters(here, GIVER[1])["money"] == 15000 - ZEN
+        here.leave(0)
+
+        # The other server loads the latest record too.
+        deadline = time.time() + 30
+        while True:
+            again = logging_in(b, GIVER[0])
+            clients.append(again)
+            result = again.expect("login_result", timeout=10.0)["result"]
+            if result != 3 or time.time() > deadline:
+                break
+            time.sleep(0.5)
+        assert result == 1, kestrin.output()
+        assert enters(again, GIVER[1])["money"] == 15000 - ZEN
+        taker.leave(0)
+        wait_stored_money(database, TAKER[1], ZEN)
+        again.leave(0)
+        wait_stored_money(database, GIVER[1], 15000 - ZEN)
+        assert int(stored(database, GIVER[1], "Money")) + int(stored(database, TAKER[1], "Money")) == total
+    finally:
+        for p in proxies:
+            p.release()
+        for client in clients:
+            client.close()
+        for p in proxies:
+            p.close()
+
+
+def test_a_move_called_off_after_the_login_service_granted_it_leaves_no_move_pending(tmp_path, database, programs):
+    proxies = []
+    a, b = start_server_group(tmp_path, database, programs, 2,
+                              before_start=lambda work: through_proxy(work, proxies, mapped))
+    proxy = proxies[0]
+    kestrin, valdor = a["kestrin"], a["valdor"]
+    assert kestrin.wait_for(f"[Pellam] Valdor connected Valdor-2 PORT : {b['port']} CODE : 1"), kestrin.output()
+    giver, _ = enter_world(a, *GIVER, 0)
+    try:
+        walk_onto_east_gate(giver, a["terrain"])
+        # The login service grants the move; its save waits on the held link, which is then cut: the move is refused.
+        proxy.hold()
+        time.sleep(GATE)
+        giver.gate_move(EAST_GATE, wait=False)
+        assert kestrin.wait_for("[Pellam] GJReqMapSvrMove -> fResult == SUCCESS, (test1)(Aldric)"), kestrin.output()
+        proxy.cut()
+        refused = giver.expect("map_server_move", "teleport", timeout=15.0)
+        assert refused["frame"] == bytes([0xC3, 40, 0xB1, 0x00]) + bytes(36), refused["frame"].hex()
+        assert valdor.wait_for(f"[MapServerMng] [{ACCOUNT}][{CHARACTER}] Map Server Move refused: the storage link "
+                               "closed before the save for it was stored"), valdor.output()
+        # The server calls the grant off: the login service forgets it.
+        assert kestrin.wait_for("[Pellam] GJReqMapSvrMoveCancel() -> (test1)(Aldric) the move is called off by its "
+                                "server"), kestrin.output()
+
+        # The link back, the next move is granted and goes ahead.
+        proxy.release()
+        proxy.restore()
+        assert valdor.wait_for("Kestrin connect IP", times=2, timeout=30.0), valdor.output()
+        for _ in range(20):
+            time.sleep(0.5)
+            giver.gate_move(EAST_GATE, wait=False)
+            move = giver.expect("map_server_move", "teleport", timeout=15.0)
+            if move["frame"][4:] != bytes(36):
+                break
+        assert not kestrin.has("m_bRequestMapSvrMove == TRUE"), kestrin.output()
+        assert move["frame"][:22] == bytes([0xC3, 40, 0xB1, 0x00]) + b"127.0.0.1".ljust(16, b"\0") \
+            + struct.pack("<H", b["port"]), move["frame"].hex() + "\n" + valdor.output()
+        with ValdorClient(b["port"], settings=b["settings"], timeout=15.0) as arriving:
+            arriving.read_greeting()
+            assert arriving.join_moved(ACCOUNT, move)["frame"] == bytes([0xC1, 5, 0xB1, 0x01, 1]), \
+                b["valdor"].output()
+            info = arriving.wait_world_entry(timeout=15.0)["character"]
+            assert (info["map"], info["money"]) == (MEADOW["map"], 15000), info
+    finally:
+        giver.close()
         for p in proxies:
             p.close()
