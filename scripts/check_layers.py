@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the layering of the world server's include lines.
+"""Checks the layering of the world server's include lines, and of its bodies in a build.
 
 Every file of world/ belongs to the layer that its first folder under world/ names (world/wire/client/x.h
 lies in wire); a file may include its own layer and the layers below it. The include lines that point
@@ -8,13 +8,20 @@ upwards are recorded in scripts/layers_upward.txt; the check fails on an upward 
 also prints the size of the largest include circle, a header and its source file counted as one node, and
 how many circles cross folders (each subfolder a folder of its own).
 
-    scripts/check_layers.py            check (exit 1 on a new or a stale line)
-    scripts/check_layers.py --update   rewrite the recorded list from the tree
-    scripts/check_layers.py --list     print every upward line with both layers
+With --bodies BUILD it reads instead the world library's object files of that build (nm): a symbol that an
+object file uses and does not define itself counts against the layering when every object file that defines
+it lies in a higher layer. The moment lists and the world state, which app fills by design, are not counted
+(their uses are printed apart). It fails on any such use.
+
+    scripts/check_layers.py                  check (exit 1 on a new or a stale line)
+    scripts/check_layers.py --update         rewrite the recorded list from the tree
+    scripts/check_layers.py --list           print every upward line with both layers
+    scripts/check_layers.py --bodies BUILD   check the bodies (exit 1 on a use from below); --list prints them
 """
 import argparse
 import os
 import re
+import subprocess
 import sys
 from collections import defaultdict
 
@@ -122,6 +129,75 @@ def largest_circle(lines):
     return comps
 
 
+# Defined in app by design: the moment lists with their listeners, and the world state.
+REGISTRIES = {"world/app/moment_table.cpp", "world/app/world_state.cpp"}
+
+
+def object_files(build):
+    """(source path, object path) of every object file of the world library."""
+    top = os.path.join(build, "CMakeFiles", "world.dir")
+    for where, _, names in os.walk(top):
+        for name in names:
+            if name.endswith(".cpp.o"):
+                path = os.path.join(where, name)
+                yield os.path.relpath(path, top)[: -len(".o")].replace(os.sep, "/"), path
+
+
+def object_symbols(path):
+    """(defined, used) mangled names of one object file."""
+    out = subprocess.run(["nm", "-P", path], check=True, capture_output=True, text=True).stdout
+    defined, used = set(), set()
+    for line in out.splitlines():
+        fields = line.split()
+        if len(fields) < 2:
+            continue
+        if fields[1] == "U":
+            used.add(fields[0])
+        elif fields[1] not in "aN":
+            defined.add(fields[0])
+    return defined, used
+
+
+def upward_bodies(objs):
+    """(user, symbol, definer) of every use of a body only a higher layer defines, and the registries' count."""
+    definers, uses = defaultdict(list), {}
+    for source, path in objs:
+        defined, uses[source] = object_symbols(path)
+        for name in defined:
+            definers[name].append(source)
+    found, registry = [], 0
+    for source, used in sorted(uses.items()):
+        mine = RANK[layer_of(source)]
+        for name in sorted(used):
+            where = definers.get(name)
+            if not where or min(RANK[layer_of(d)] for d in where) <= mine:
+                continue
+            if any(d in REGISTRIES for d in where):
+                registry += 1
+            else:
+                found.append((source, name, where[0]))
+    return found, registry
+
+
+def check_bodies(build, show):
+    objs = sorted(object_files(build))
+    unplaced = sorted(s for s, _ in objs if layer_of(s) is None)
+    if not objs or unplaced:
+        print(f"check_layers: no world object files under {build}" if not objs
+              else "check_layers: no layer for " + ", ".join(unplaced), file=sys.stderr)
+        return 1
+    found, registry = upward_bodies(objs)
+    print(f"check_layers: {len(objs)} world object files; {len(found)} use(s) of a body only a higher layer "
+          f"defines, from {len({u for u, _, _ in found})} file(s); {registry} use(s) of the moment lists and "
+          "world state aside")
+    if found and show:
+        names = subprocess.run(["c++filt"], input="\n".join(n for _, n, _ in found), check=True,
+                               capture_output=True, text=True).stdout.splitlines()
+        for (user, _, definer), name in zip(found, names):
+            print(f"{user} -> {name} [{definer}]")
+    return 1 if found else 0
+
+
 def folder(node):
     return node.rsplit("/", 1)[0]
 
@@ -129,8 +205,11 @@ def folder(node):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--update", action="store_true", help="rewrite the recorded list from the tree")
-    ap.add_argument("--list", action="store_true", help="print every upward include with both layers")
+    ap.add_argument("--list", action="store_true", help="print every upward include (or body use) with its layers")
+    ap.add_argument("--bodies", metavar="BUILD", help="check the bodies in the object files of this build folder")
     args = ap.parse_args()
+    if args.bodies:
+        return check_bodies(args.bodies, args.list)
 
     files = list(world_files())
     unplaced = sorted(p for p in files if layer_of(p) is None)
