@@ -134,13 +134,16 @@ REGISTRIES = {"world/app/moment_table.cpp", "world/app/world_state.cpp"}
 
 
 def object_files(build):
-    """(source path, object path) of every object file of the world library."""
+    """(source path, object path) of every object file of the world library; an object file left behind by a
+    source file that is gone (moved or removed since that build) is no part of the library any more."""
     top = os.path.join(build, "CMakeFiles", "world.dir")
     for where, _, names in os.walk(top):
         for name in names:
             if name.endswith(".cpp.o"):
                 path = os.path.join(where, name)
-                yield os.path.relpath(path, top)[: -len(".o")].replace(os.sep, "/"), path
+                source = os.path.relpath(path, top)[: -len(".o")].replace(os.sep, "/")
+                if os.path.exists(os.path.join(ROOT, source)):
+                    yield source, path
 
 
 def object_symbols(path):
