@@ -1,8 +1,6 @@
 #include "world/handlers/client/chaos_box_requests.h"
 #include "world/wire/client/chaos_box_senders.h"
 
-#include "world/handlers/client/box_item_list.h"
-
 #include "common/log.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/crafting/mix_system.h"
@@ -48,8 +46,6 @@ constexpr const char* kSource = "protocol.cpp";
 constexpr uint32_t kKindChaos = 7;
 constexpr uint32_t kKindPetTrainer = 13;
 constexpr int kCustomMix = 150;
-constexpr uint8_t kListKindChaos = 3;
-constexpr uint8_t kListKindPetTrainer = 5;
 
 // One row: the numbers first..last run the recipe; a row with a mass form runs it for a count other than 1.
 // slot is the number's place in the row (the upgrade step, the pet kind, the level).
@@ -240,16 +236,6 @@ int PlusLevelRefusal(int index)
     return -1;
 }
 } // namespace
-
-void GCChaosBoxItemListSend(int index, bool petTrainer)
-{
-    if (!gObjIsUserIndex(index) || gObj[index].pChaosBox == nullptr)
-        return;
-    const OBJECT_DATA& o = gObj[index];
-    if (o.m_IfState.type != (petTrainer ? kKindPetTrainer : kKindChaos) || o.m_IfState.state == 1)
-        return;
-    GCBoxItemListSend(index, petTrainer ? kListKindPetTrainer : kListKindChaos, o.pChaosBox, CHAOS_BOX_SIZE);
-}
 
 void CGChaosMixRecv(const uint8_t* packet, int length, int index)
 {

@@ -36,7 +36,7 @@
 #include "world/data/rule_values.h"
 #include "world/data/user_data.h"
 #include "world/objects/world_texts.h"
-#include "world/handlers/client/box_item_list.h"
+#include "world/wire/client/box_item_list.h"
 #include "world/wire/client/character_messages.h"
 #include "world/wire/client/client_frame.h"
 #include "world/wire/client/companion_inventory_senders.h"

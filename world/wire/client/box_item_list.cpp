@@ -1,4 +1,4 @@
-#include "world/handlers/client/box_item_list.h"
+#include "world/wire/client/box_item_list.h"
 
 #include "world/base/client_engine.h"
 #include "world/data/items/item.h"
