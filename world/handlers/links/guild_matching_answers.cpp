@@ -21,7 +21,6 @@ constexpr int kMaxRecords = 9;
 constexpr int kApplicantSize = 24;
 constexpr int kClientApplicantSize = 16;
 constexpr int kMaxApplicants = 80;
-constexpr int kRefusedByTheServer = -7;
 
 void PutMatchingI32(std::vector<uint8_t>& out, int at, int32_t v)
 {
@@ -97,21 +96,6 @@ void QuorinAnsCancelJoinGuildMatching(const uint8_t* frame, int /*size*/)
     if (o == nullptr || MatchingI32(frame, 8) != 0)
         return;
     SendResult(*o, 0x05, MatchingI32(frame, 12), "[GMATCHING][GC][0xED][0x05] - %s ResultCode:%d ");
-}
-
-void GCGuildMatchingAcceptResultSend(int index, const char* applicant, int32_t accept, int32_t result)
-{
-    uint8_t out[24] = {0xC1, 0x18, 0xED, 0x06};
-    std::memcpy(out + 4, applicant, strnlen(applicant, 10));
-    std::memcpy(out + 16, &accept, sizeof accept);
-    std::memcpy(out + 20, &result, sizeof result);
-    ClientPacketSend(index, out, sizeof out);
-    gLog.LogAdd("[GMATCHING][GC][0xED][0x06] - %s ResultCode:%d ", gObj[index].Name, result);
-}
-
-void GCGuildMatchingRefusedByTheServer(int index, const char* applicant)
-{
-    GCGuildMatchingAcceptResultSend(index, applicant, 1, kRefusedByTheServer);
 }
 
 void QuorinAnsAllowJoinGuildMatching(const uint8_t* frame, int /*size*/)
