@@ -526,16 +526,6 @@ void KsEventRelayCore(uint8_t subCode, const uint8_t* frame, int size)
     }
 }
 
-void GCFireworksEffectSend(int index)
-{
-    if (!gObjIndexInRange(index))
-        return;
-    const OBJECT_DATA& o = gObj[index];
-    const uint8_t frame[7] = {0xC1, 0x07, 0xF3, 0x40, 0, static_cast<uint8_t>(o.X), static_cast<uint8_t>(o.Y)};
-    GCSendToViewportUsers(&o, frame, sizeof(frame));
-    ClientPacketSend(index, frame, sizeof(frame));
-}
-
 void GDReqHiddenTreasureBoxGift(int index)
 {
     if (!gObjIsUserIndex(index) || gObj[index].Connected != PLAYER_PLAYING)
