@@ -9,23 +9,6 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
-constexpr uint32_t kPacketGateMs = 300;
-}
-
-bool PacketCheckTime(int index)
-{
-    if (!gObjIndexInRange(index))
-        return false;
-    OBJECT_DATA& obj = gObj[index];
-    const uint32_t now = GetTickCount();
-    if (now - obj.PacketCheckTick < kPacketGateMs)
-        return false;
-    obj.PacketCheckTick = now;
-    return true;
-}
-
 bool PersonalCodeMatches(const OBJECT_DATA& o, const char (&code)[20])
 {
     if (o.lpUserData == nullptr)

@@ -1,12 +1,12 @@
 #pragma once
-// The small routines every client handler uses: the 300 ms request gate, the personal-code match and the
-// enciphered-only guard.
+// The small routines every client handler uses: the 300 ms request gate (in wire/client, since the party list
+// sender passes it too), the personal-code match and the enciphered-only guard.
+#include "world/wire/client/request_gate.h"
+
 #include <cstdint>
 
 struct OBJECT_DATA;
 
-// True (and the stamp renewed) when the index is an object slot and 300 ms passed since the last pass.
-bool PacketCheckTime(int index);
 // The 20-byte personal code of a request against the user's own: the same characters up to the terminators,
 // never an empty code.
 bool PersonalCodeMatches(const OBJECT_DATA& o, const char (&code)[20]);
