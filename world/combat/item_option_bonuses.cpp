@@ -5,7 +5,7 @@
 #include "world/items/excellent_options.h"
 #include "world/data/items/formula_data.h"
 #include "world/items/inventory.h"
-#include "world/items/inventory_object.h"
+#include "world/data/inventory_object.h"
 #include "world/data/items/item_attribute.h"
 #include "world/items/period_item.h"
 #include "world/items/pentagram_item.h"

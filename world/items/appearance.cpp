@@ -6,7 +6,7 @@
 #include "world/data/moments.h"
 #include "world/base/config_read.h"
 #include "world/items/inventory.h"
-#include "world/items/inventory_object.h"
+#include "world/data/inventory_object.h"
 #include "world/data/items/item.h"
 #include "world/data/items/item_class.h"
 #include "world/data/items/socket_option.h"

@@ -6,7 +6,7 @@
 #include "world/data/items/box_grid.h"
 #include "world/data/items/harmony_option.h"
 #include "world/items/inventory_move.h"
-#include "world/items/inventory_object.h"
+#include "world/data/inventory_object.h"
 #include "world/data/items/item.h"
 #include "world/data/items/item_attribute.h"
 

@@ -8,7 +8,7 @@
 #include "world/items/event_inventory.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_move.h"
-#include "world/items/inventory_object.h"
+#include "world/data/inventory_object.h"
 #include "world/data/items/item.h"
 #include "world/data/items/item_attribute.h"
 #include "world/wire/item_encoding.h"

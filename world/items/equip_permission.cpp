@@ -1,6 +1,6 @@
 #include "world/base/config_ardo.h"
 #include "world/items/inventory.h"
-#include "world/items/inventory_object.h"
+#include "world/data/inventory_object.h"
 #include "world/data/items/item.h"
 #include "world/data/items/item_attribute.h"
 #include "world/objects/buff_operations.h"

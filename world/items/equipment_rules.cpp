@@ -1,7 +1,7 @@
 #include "world/base/config_ardo.h"
 #include "world/data/moments.h"
 #include "world/items/inventory.h"
-#include "world/items/inventory_object.h"
+#include "world/data/inventory_object.h"
 #include "world/data/items/item.h"
 #include "world/data/items/item_attribute.h"
 #include "world/data/items/item_class.h"

@@ -2,7 +2,7 @@
 #include "world/data/moments.h"
 #include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
-#include "world/items/inventory_object.h"
+#include "world/data/inventory_object.h"
 #include "world/data/items/item.h"
 #include "world/data/items/item_attribute.h"
 #include "world/items/item_stack.h"

@@ -1,18 +1,11 @@
 #include "common/log.h"
 #include "world/base/config_read.h"
 #include "world/items/inventory.h"
-#include "world/items/inventory_object.h"
+#include "world/data/inventory_object.h"
 #include "world/data/items/item.h"
 #include "world/data/items/item_attribute.h"
 
 #include <algorithm>
-
-OBJECT_DATA* InventoryUser(int aIndex)
-{
-    if (gObj == nullptr || aIndex < gConfigread.FirstUserIndex || aIndex >= gConfigread.TotalObjectCount)
-        return nullptr;
-    return &gObj[aIndex];
-}
 
 int InventoryOpenBagEnd(int expansion)
 {
@@ -55,9 +48,4 @@ void gObjInventoryMapUpdate(int aIndex, int position, uint8_t value)
         return;
     gObjInventoryMapFill(aIndex, position, ItemAttribute[item.m_Code].Width, ItemAttribute[item.m_Code].Height,
                          value);
-}
-
-bool IsInMapServerMove(const OBJECT_DATA& user)
-{
-    return user.m_bMapSvrMoveQuit == 1 || user.MapServerMoveRequested == 1 || user.STATE == OBJ_STATE_LEAVING;
 }

@@ -14,7 +14,7 @@
 #include "world/items/full_option_rule.h"
 #include "world/data/items/harmony_option.h"
 #include "world/items/inventory.h"
-#include "world/items/inventory_object.h"
+#include "world/data/inventory_object.h"
 #include "world/data/items/item.h"
 #include "world/data/items/item_attribute.h"
 #include "world/data/items/item_class.h"

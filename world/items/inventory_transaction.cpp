@@ -1,6 +1,6 @@
 #include "common/log.h"
 #include "world/items/inventory.h"
-#include "world/items/inventory_object.h"
+#include "world/data/inventory_object.h"
 #include "world/data/items/item.h"
 #include "world/items/working_copy_repair.h"
 #include "world/data/object_predicates.h"

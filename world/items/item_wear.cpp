@@ -4,7 +4,7 @@
 #include "world/data/lucky_item_table.h"
 #include "world/wire/links/lucky_item_requests.h"
 #include "world/base/config_read.h"
-#include "world/items/inventory_object.h"
+#include "world/data/inventory_object.h"
 #include "world/data/items/item.h"
 #include "world/data/items/item_attribute.h"
 

@@ -7,7 +7,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/items/inventory.h"
-#include "world/items/inventory_object.h"
+#include "world/data/inventory_object.h"
 #include "world/data/items/item.h"
 #include "world/data/items/item_add_option.h"
 #include "world/data/items/item_attribute.h"

@@ -7,7 +7,7 @@
 #include "world/items/companion_kinds.h"
 #include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
-#include "world/items/inventory_object.h"
+#include "world/data/inventory_object.h"
 #include "world/data/items/item.h"
 #include "world/data/items/item_attribute.h"
 #include "world/wire/item_encoding.h"

@@ -5,7 +5,7 @@
 #include "world/data/items/box_grid.h"
 #include "world/items/event_inventory.h"
 #include "world/items/inventory.h"
-#include "world/items/inventory_object.h"
+#include "world/data/inventory_object.h"
 #include "world/data/items/item.h"
 #include "world/data/items/item_attribute.h"
 #include "world/items/serial_checks.h"

@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "world/items/inventory.h"
-#include "world/items/inventory_object.h"
+#include "world/data/inventory_object.h"
 #include "world/data/items/item.h"
 
 #include <string>
