@@ -69,21 +69,6 @@ bool HasLiveRing(const CItem* inventory, int code)
 }
 } // namespace
 
-int GlowGradeOfLevel(int level)
-{
-    // Levels 0-2 and any level not listed glow 0.
-    static constexpr int kGrades[16] = {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 6, 6, 6, 7};
-    return level >= 0 && level < 16 ? kGrades[level] : 0;
-}
-
-int ItemLevelToGlowGrade(int aIndex, int position)
-{
-    const OBJECT_DATA* user = InventoryUser(aIndex);
-    if (user == nullptr || user->pInventory == nullptr || position < 0 || position >= INVENTORY_POSITIONS)
-        return 0;
-    return GlowGradeOfLevel(user->pInventory[position].m_Level);
-}
-
 void gObjMakeAppearance(int aIndex)
 {
     OBJECT_DATA* user = InventoryUser(aIndex);
