@@ -8,6 +8,7 @@
 #include "world/data/items/item.h"
 #include "world/items/pexi_inventory.h"
 #include "world/wire/client/companion_inventory_senders.h"
+#include "world/economy/pexi_inventory_list.h"
 
 #include <utility>
 

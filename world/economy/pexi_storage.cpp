@@ -16,6 +16,7 @@
 #include "world/data/items/item_attribute.h"
 #include "world/wire/item_encoding.h"
 #include "world/wire/client/companion_inventory_senders.h"
+#include "world/economy/pexi_inventory_list.h"
 #include "world/wire/links/chat_relay_requests.h"
 #include "world/base/link_text.h"
 #include "world/wire/service_link_sockets.h"

@@ -15,6 +15,7 @@
 #include "world/data/items/socket_option.h"
 #include "world/wire/client/inventory_list_senders.h"
 #include "world/wire/client/companion_inventory_senders.h"
+#include "world/economy/pexi_inventory_list.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/items/stored_item_decode.h"
 #include "world/wire/links/warehouse_requests.h"

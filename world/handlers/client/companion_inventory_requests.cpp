@@ -1,6 +1,7 @@
 // The companion inventory's pick-up from the ground (4E 00) and its sale to an NPC shop (4E 09).
 #include "world/handlers/client/companion_inventory_requests.h"
 #include "world/wire/client/companion_inventory_senders.h"
+#include "world/economy/pexi_inventory_list.h"
 
 #include "common/log.h"
 #include "world/wire/client/pexi_messages.h"

@@ -1,8 +1,6 @@
 #pragma once
-// The companion inventory's list, one-slot, equipment and action-result messages.
-
-// C4 4E 02: the companion inventory (102 slots).
-void GCPexiInventoryListSend(int index);
+// The companion inventory's one-slot, equipment and action-result messages (its list, which sets the
+// equipped companions' effects, is economy/pexi_inventory_list.h).
 
 // C1 12 4E 05: one companion inventory slot; nothing for an empty one.
 void GCPexiInventoryItemOneSend(int index, int position);

@@ -1,4 +1,4 @@
-// The whole companion inventory to its user, with the effects of the equipped companions.
+#include "world/economy/pexi_inventory_list.h"
 
 #include "world/combat/calc_character.h"
 #include "world/wire/client/pexi_messages.h"
