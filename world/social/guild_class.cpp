@@ -4,7 +4,7 @@
 #include "world/base/link_text.h"
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
-#include "world/wire/client/guild_senders.h"
+#include "world/social/guild_senders.h"
 
 #include <cstring>
 

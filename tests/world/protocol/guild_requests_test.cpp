@@ -2,7 +2,7 @@
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/handlers/client/guild_requests.h"
-#include "world/wire/client/guild_senders.h"
+#include "world/social/guild_senders.h"
 #include "world/handlers/client/guild_union_requests.h"
 #include "world/handlers/client/guild_war.h"
 #include "world/social/gens_system.h"

@@ -22,7 +22,7 @@
 #include "world/objects/viewport.h"
 #include "world/wire/client/character_messages.h"
 #include "world/base/data_text.h"
-#include "world/wire/client/guild_senders.h"
+#include "world/social/guild_senders.h"
 #include "world/social/guild_class.h"
 #include "world/data/social/guild_union.h"
 
