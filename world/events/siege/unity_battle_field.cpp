@@ -1,6 +1,7 @@
 #include "world/events/siege/unity_battle_field.h"
 
 #include "common/log.h"
+#include "common/packet_cursor.h"
 #include "platform/local_time.h"
 #include "platform/path.h"
 #include "world/economy/personal_store.h"
@@ -9,7 +10,7 @@
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/base/settings/ini_settings.h"
-#include "world/wire/links/pet_item_requests.h"
+#include "world/wire/links/chat_relay_requests.h"
 #include "world/wire/links/pellam_requests.h"
 #include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
@@ -19,11 +20,16 @@
 #include "world/wire/client/notice_senders.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 CUnityBattleField g_UnityBattleField;
 
 namespace
 {
+constexpr int kInventoryPositions = 237;
+constexpr int kPetItems[] = {6660, 6661};
+
 bool OnBattlefield()
 {
     return gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD;
@@ -348,4 +354,28 @@ std::optional<int> BattleCoreRoamDistance(OBJECT_DATA& obj)
     if (obj.MapNumber == 102 && obj.PosNum >= 0)
         return g_EventMonSetBase.GetMoveDistance(obj.m_Index);
     return std::nullopt;
+}
+
+void GDReqCopyPetItemInfo(int index)
+{
+    if (!gObjIsUserIndex(index) || gObj[index].Connected != PLAYER_PLAYING || gObj[index].pInventory == nullptr)
+        return;
+    const OBJECT_DATA& o = gObj[index];
+    PacketWriter w = PacketWriter::Frame(0xC2, 0xF4);
+    w.PutText(o.AccountID, 11).PutZeros(1).Put<int32_t>(index);
+    std::vector<std::pair<uint8_t, uint64_t>> pets;
+    for (int pos = 0; pos < kInventoryPositions; ++pos)
+    {
+        const CItem& item = o.pInventory[pos];
+        if (item.IsItem() && (item.m_Code == kPetItems[0] || item.m_Code == kPetItems[1]))
+            pets.emplace_back(static_cast<uint8_t>(pos), item.m_Serial);
+    }
+    w.Put<uint8_t>(static_cast<uint8_t>(pets.size())).PutZeros(3);
+    w.Put<int32_t>(OnBattlefield() ? 1 : 0).Put<int32_t>(UnityBattleFieldGroup());
+    for (const auto& [position, serial] : pets)
+        w.Put<uint8_t>(position).PutZeros(7).Put<uint64_t>(serial);
+    w.Finish();
+    if (!pets.empty())
+        SendOnStorageLink(0, w.Data(), static_cast<int>(w.Size()));
+    gLog.LogAdd("[UBF][GDReqCopyPetItemInfo][%s][%s] Move(Copy) the PetInfo Into UnityBattleField", o.AccountID, o.Name);
 }

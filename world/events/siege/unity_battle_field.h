@@ -34,6 +34,8 @@ extern CUnityBattleField g_UnityBattleField;
 void GDReqJoinUnityBattleField(int index);
 void DGAnsJoinUnityBattleField(int index, uint8_t result, uint16_t value);
 void GDReqCopyCharcterInfo(int index);
+// C2 F4: the user's pet item records after his character was copied to the battlefield.
+void GDReqCopyPetItemInfo(int index);
 void GDReqUBFGetReward(int index, uint8_t kind);
 void GDReqSetReceivedWinnerItem(int index, uint8_t kind);
 // The server group of the battlefield requests: this server's code / 20.

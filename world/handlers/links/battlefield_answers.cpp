@@ -11,7 +11,6 @@
 #include "world/base/config_read.h"
 #include "world/wire/links/chat_relay_requests.h"
 #include "world/handlers/links/event_feature_answers.h"
-#include "world/wire/links/pet_item_requests.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
@@ -21,8 +20,6 @@
 
 namespace
 {
-constexpr int kInventoryPositions = 237;
-constexpr int kPetItems[] = {6660, 6661};
 constexpr int kRewardDays = 30;
 // The registration answer's result: 0 not registered, 1 registered, kJoinedUnread could not be read.
 constexpr uint8_t kJoinedUnread = 2;
@@ -194,28 +191,4 @@ void DGAnsUBFGetReward(const uint8_t* frame, int size)
         }
     }
     GDReqSetReceivedWinnerItem(o->m_Index, kind);
-}
-
-void GDReqCopyPetItemInfo(int index)
-{
-    if (!gObjIsUserIndex(index) || gObj[index].Connected != PLAYER_PLAYING || gObj[index].pInventory == nullptr)
-        return;
-    const OBJECT_DATA& o = gObj[index];
-    PacketWriter w = PacketWriter::Frame(0xC2, 0xF4);
-    w.PutText(o.AccountID, 11).PutZeros(1).Put<int32_t>(index);
-    std::vector<std::pair<uint8_t, uint64_t>> pets;
-    for (int pos = 0; pos < kInventoryPositions; ++pos)
-    {
-        const CItem& item = o.pInventory[pos];
-        if (item.IsItem() && (item.m_Code == kPetItems[0] || item.m_Code == kPetItems[1]))
-            pets.emplace_back(static_cast<uint8_t>(pos), item.m_Serial);
-    }
-    w.Put<uint8_t>(static_cast<uint8_t>(pets.size())).PutZeros(3);
-    w.Put<int32_t>(OnBattlefield() ? 1 : 0).Put<int32_t>(UnityBattleFieldGroup());
-    for (const auto& [position, serial] : pets)
-        w.Put<uint8_t>(position).PutZeros(7).Put<uint64_t>(serial);
-    w.Finish();
-    if (!pets.empty())
-        SendOnStorageLink(0, w.Data(), static_cast<int>(w.Size()));
-    gLog.LogAdd("[UBF][GDReqCopyPetItemInfo][%s][%s] Move(Copy) the PetInfo Into UnityBattleField", o.AccountID, o.Name);
 }

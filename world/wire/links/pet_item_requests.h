@@ -5,5 +5,3 @@
 void GDGetPetItemInfo(int index, int mode);
 // Saves the pet items whose values are known (C2 57); nothing without one.
 void GDSetPetItemInfo(int index, int mode);
-// C2 F4: the user's pet item records after his character was copied to the battlefield.
-void GDReqCopyPetItemInfo(int index);
