@@ -41,8 +41,6 @@
 #include <algorithm>
 #include <memory>
 
-std::unique_ptr<CNamedLogFile> gCharSaveLog;
-
 namespace
 {
 constexpr uint32_t kMapServerLeaveMs = 30000;

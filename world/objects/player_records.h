@@ -1,17 +1,14 @@
 #pragma once
-// Small services around a player's record: the experience table of ordinary levels, the character-save
-// log lines and the excellent-option flags they print, the two request options, the duel-pair test, the
-// mastery-item code change and the zen-loss rate of a PK level.
+// Small services around a player's record: the experience table of ordinary levels, the two request options,
+// the duel-pair test, the mastery-item code change and the zen-loss rate of a PK level; the character-save log
+// lines and the excellent-option flags they print are in wire/links/save_logs.h.
+#include "world/wire/links/save_logs.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 
 struct OBJECT_DATA;
-class CItem;
-class CNamedLogFile;
-
-// "CHAR_SAVE_LOG", opened by the first per-second pass.
-extern std::unique_ptr<CNamedLogFile> gCharSaveLog;
 
 constexpr int MAX_CHARACTER_LEVEL = 400;
 
@@ -21,16 +18,6 @@ extern std::array<uint32_t, MAX_CHARACTER_LEVEL + 1> gLevelExperience;
 void gObjSetExperienceTable();
 // The entry of a level; levels outside 0-400 read the nearest end.
 uint32_t gObjLevelExperience(int level);
-
-void gObjLogSkills(const OBJECT_DATA* lpObj);
-void gObjLogCharInfoSave(const OBJECT_DATA* lpObj);
-// mode 1: the inventory as it entered the world ("User Connect Inventory Save Start"), 0 a save.
-void gObjLogInventoryItems(const OBJECT_DATA* lpObj, int mode);
-void gObjLogWarehouseItems(const OBJECT_DATA* lpObj);
-// Every item of the chaos box of a user who leaves with it open, into the main log.
-void gObjLogChaosBoxItems(const OBJECT_DATA* lpObj);
-// Bytes 0-5: 1 for the excellent bits 0x20, 0x10, 0x08, 0x04, 0x02, 0x01; all 0 for a socket item.
-void GetItemExcellentOptionList(uint8_t (&out)[8], const CItem& item);
 
 // Switches the request options of a playing user (bit 1 requests, bit 2 union requests); off clears both.
 void gObjSetRequestOption(int index, bool on);
