@@ -97,7 +97,7 @@
 #include "world/objects/formatted_notice.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/object_death.h"
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"

@@ -9,7 +9,7 @@
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_requests.h"
 #include "world/monsters/monster_skill.h"
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
 #include "world/data/rule_values.h"

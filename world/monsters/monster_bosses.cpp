@@ -10,7 +10,7 @@
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_requests.h"
 #include "world/objects/map.h"
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
 #include "world/wire/client/notice_senders.h"

@@ -3,7 +3,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/objects/map.h"
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 #include "world/data/object_table.h"
 
 #include <iterator>

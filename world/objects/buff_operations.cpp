@@ -1,4 +1,4 @@
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 #include "world/data/rule_values.h"
 #include "world/objects/buff_operations.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // One map of the world: its 256 x 256 terrain grid, path finder, weather, ring of ground items and the
 // regen rectangles that random arrival cells are drawn from.
+#include "world/data/map_number.h"
 #include "world/objects/map_item.h"
 #include "world/objects/path_finder.h"
 
@@ -8,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-constexpr int MAX_NUMBER_MAP = 117;
 constexpr int MAP_GRID_SIDE = 256;
 constexpr int MAP_GRID_CELLS = MAP_GRID_SIDE * MAP_GRID_SIDE;
 constexpr int MAP_TERRAIN_HEADER = 3;
@@ -22,11 +22,6 @@ enum MapCellAttribute : uint8_t
     MAP_ATTR_VOID = 8,
 };
 constexpr uint8_t MAP_ATTR_BLOCKED = MAP_ATTR_WALL | MAP_ATTR_VOID; // nothing may be placed there
-
-inline bool IsValidMapNumber(int map)
-{
-    return map >= 0 && map < MAX_NUMBER_MAP;
-}
 
 struct MapRegenRect
 {

@@ -1,4 +1,4 @@
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 #include "world/objects/siege_weapon_targets.h"
 
 #include "common/packet_cursor.h"

@@ -11,7 +11,7 @@
 #include "world/base/pass_workers.h"
 #include "world/data/moments.h"
 #include "world/objects/map.h"
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 #include "world/data/object_table.h"
 
 #include <algorithm>

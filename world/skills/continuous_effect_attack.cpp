@@ -3,7 +3,7 @@
 #include "world/base/config_read.h"
 #include "world/data/moments.h"
 #include "world/data/object_data.h"
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 #include "world/data/object_table.h"
 #include "world/objects/buff_operations.h"
 

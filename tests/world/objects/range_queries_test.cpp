@@ -18,7 +18,7 @@
 #include "world/monsters/monster_ai.h"
 #include "world/monsters/monster_bosses.h"
 #include "world/objects/map.h"
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/data/object_table.h"
 #include "world/objects/siege_weapon_targets.h"

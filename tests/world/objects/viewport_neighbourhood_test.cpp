@@ -15,7 +15,7 @@
 #include "world/base/pass_workers.h"
 #include "world/data/monsters/monster_ai_agro.h"
 #include "world/objects/map.h"
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_state.h"
 #include "world/data/object_table.h"

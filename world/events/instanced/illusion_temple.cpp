@@ -12,7 +12,7 @@
 #include "world/wire/links/chat_relay_requests.h"
 #include "world/objects/minimap.h"
 #include "world/data/object_data.h"
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 #include "world/objects/object_moves.h"
 #include "world/data/object_table.h"
 #include "world/objects/viewport.h"

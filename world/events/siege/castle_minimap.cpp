@@ -4,7 +4,7 @@
 
 #include "world/base/client_engine.h"
 #include "world/data/object_data.h"
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
 

@@ -7,7 +7,7 @@
 #include "world/base/random.h"
 #include "world/objects/map.h"
 #include "world/data/object_data.h"
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 #include "world/data/object_table.h"
 #include "world/objects/world_texts.h"
 #include "world/wire/item_create.h"

@@ -4,7 +4,7 @@
 // stand near the leader and accept an invitation within 60 seconds, holds the zone at a time.
 #include "world/data/moments.h"
 #include "world/objects/scheduled_event.h"
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 
 #include <cstdint>
 #include <mutex>

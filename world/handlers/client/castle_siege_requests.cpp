@@ -1,5 +1,5 @@
 // The castle siege's registration requests of a client (B2 01-04, 1B, 1D, 1F) on the castle-siege world.
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 #include "world/handlers/client/castle_siege_requests.h"
 
 #include "common/log.h"

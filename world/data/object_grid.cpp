@@ -1,6 +1,6 @@
-#include "world/objects/object_grid.h"
+#include "world/data/object_grid.h"
 
-#include "world/objects/map.h"
+#include "world/data/map_number.h"
 #include "world/data/object_table.h"
 
 #include <bit>
