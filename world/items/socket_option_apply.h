@@ -6,6 +6,7 @@
 #include "world/items/inventory.h"
 #include "world/data/items/item.h"
 #include "world/data/items/socket_option.h"
+#include "world/data/items/socket_option_reset.h"
 #include "world/wire/client/life_mana_senders.h"
 
 #include <cstdint>
@@ -42,15 +43,6 @@ void ClearUserSocketOptions(Obj& obj)
     obj.LifeOnKillAdd = 0;
     obj.ManaOnKillAdd = 0;
     obj.BPCostDecrease = 0;
-}
-
-template <typename Obj>
-void ResetUserSocketOptions(Obj& obj)
-{
-    if (obj.Type != 1)
-        return;
-    for (SocketOptionEntry& e : obj.SocketOptionList)
-        e = SocketOptionEntry{};
 }
 
 // Same kind and value type: one entry with the values summed; else the first free entry.

@@ -11,13 +11,6 @@ void CItemSocketOptionSystem::ClearUserSocketOptions(OBJECT_DATA* lpObj) const
     socket_apply::ClearUserSocketOptions(*lpObj);
 }
 
-void CItemSocketOptionSystem::ResetUserSocketOptions(OBJECT_DATA* lpObj) const
-{
-    if (lpObj == nullptr)
-        return;
-    socket_apply::ResetUserSocketOptions(*lpObj);
-}
-
 int CItemSocketOptionSystem::ApplySeedOptions(OBJECT_DATA* lpObj, int mode) const
 {
     if (lpObj == nullptr)
