@@ -7,9 +7,6 @@
 
 namespace
 {
-constexpr int kBrandSteps = 4;
-constexpr int kNoBrand = 0xFFFF;
-
 // A master form of a weapon skill: listed only while a hand weapon carries the ordinary skill.
 bool IsWeaponMasterSlotSkill(int skill)
 {
@@ -17,26 +14,6 @@ bool IsWeaponMasterSlotSkill(int skill)
            gMagicDamage.Row(skill).ItemSkill != 0;
 }
 } // namespace
-
-int GetNormalBrandOfSkill(int skill)
-{
-    if (skill < 0 || skill >= MAX_SKILL)
-        return kNoBrand;
-    int current = skill;
-    for (int step = 0; step < kBrandSteps; ++step)
-    {
-        const int next = current < MAX_SKILL ? static_cast<uint16_t>(gMagicDamage.Row(current).Brand) : kNoBrand;
-        if (next >= MAX_SKILL || !gMagicDamage.IsMasterSkill(next))
-        {
-            if (next == 0)
-                return gMagicDamage.IsMasterSkill(current) ? current : 0;
-            return next;
-        }
-        current = next;
-    }
-    gLog.LogAdd("[GetNormalBrandOfSkill] fail!!! - %d", skill);
-    return skill;
-}
 
 bool gObjIsSkillUsableByWeapon(OBJECT_DATA* lpObj, int skill)
 {
