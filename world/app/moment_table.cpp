@@ -617,6 +617,10 @@ constinit AskMoment<int64_t, int> gMomentMasterLevelExp = {
 constinit AskMoment<float, int> gMomentMasterManaIncrease = {
     [](int level) -> std::optional<float> { return gMasterLevelSkillTreeSystem.GetMasterSkillManaIncrease(level); },
 };
+// A master value: the master skill tree.
+constinit AskMoment<float, int, int> gMomentMasterSkillValue = {
+    [](int row, int level) -> std::optional<float> { return gMasterLevelSkillTreeSystem.GetMasterSkillValue(row, level); },
+};
 // The strong mind: the master skill tree.
 constinit AskMoment<int, OBJECT_DATA*, OBJECT_DATA*> gMomentStrongMindResist = {
     [](OBJECT_DATA* attacker, OBJECT_DATA* target) -> std::optional<int> {

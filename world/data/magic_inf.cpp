@@ -2,9 +2,9 @@
 
 #include "common/log.h"
 #include "world/data/combat/master_figure_values.h"
+#include "world/data/moments.h"
 #include "world/data/skills/magic_damage.h"
-#include "world/skills/master_skill_tree.h"
-#include "world/skills/skill_brands.h"
+#include "world/data/skills/skill_brand.h"
 
 #include <algorithm>
 #include <iterator>
@@ -16,7 +16,7 @@ constexpr int kBrandMasterLevel = 10;
 // A master skill's damage: its value row at the level, truncated; 1 when the table gives nothing.
 int MasterValue(int row, int level)
 {
-    const float value = gMasterLevelSkillTreeSystem.GetMasterSkillValue(row, level);
+    const float value = gMomentMasterSkillValue.Ask(row, level).value_or(0.0f);
     return value == 0.0f ? 1 : static_cast<int>(value);
 }
 

@@ -264,6 +264,8 @@ extern AskMoment<bool, OBJECT_DATA*, int64_t, int> gMomentMasterExpAdded;
 extern AskMoment<int64_t, int> gMomentMasterLevelExp;
 // The mana a master skill's level adds, in percent.
 extern AskMoment<float, int> gMomentMasterManaIncrease;
+// A row of the master value table at a level (the row, the level): the value the skill records' damage reads.
+extern AskMoment<float, int, int> gMomentMasterSkillValue;
 // The strong-mind resistance of the target against the attacker: 1 when it resists.
 extern AskMoment<int, OBJECT_DATA*, OBJECT_DATA*> gMomentStrongMindResist;
 // The skill lists' questions to the master tree (the object, the skill).
