@@ -2,6 +2,7 @@
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/base/config_ardo.h"
 #include "world/wire/client/character_messages.h"
+#include "world/handlers/client/level_up_point_requests.h"
 
 namespace
 {

@@ -2,6 +2,7 @@
 // behind the same guard and conditions. The rows were taken from the table while its forwarding functions stood
 // in it; a row that holds its target now names that target here.
 #include "world/wire/client/extended_character_messages.h"
+#include "world/handlers/client/level_up_point_requests.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/economy/cash_shop_protocol.h"
 #include "world/economy/hunting_record.h"

@@ -33,6 +33,7 @@
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_read.h"
 #include "world/wire/client/extended_character_messages.h"
+#include "world/handlers/client/level_up_point_requests.h"
 #include "world/wire/client/notice.h"
 #include "world/base/lua_host.h"
 #include "world/quests/quest_script_binding.h"

@@ -26,14 +26,6 @@
 namespace
 {
 #pragma pack(push, 1)
-// F3 06: the stat a point goes to.
-struct PMSG_LVPOINTADD
-{
-    PBMSG_HEAD2 h;
-    uint8_t Type;
-};
-static_assert(sizeof(PMSG_LVPOINTADD) == 5);
-
 // F3 30 in both directions.
 struct PMSG_OPTION_DATA
 {
@@ -52,8 +44,6 @@ static_assert(sizeof(PMSG_OPTION_DATA) == 36);
 #pragma pack(pop)
 
 constexpr int kMaxFruitLevel = 400;
-constexpr int kStatVitality = 2;
-constexpr int kStatEnergy = 3;
 constexpr COLORREF kOptionColour = RGB(127, 255, 212);
 
 bool IsUserObject(int index)
@@ -146,51 +136,6 @@ void GCLevelUpSend(OBJECT_DATA* lpObj)
     PutLE32(frame + 28, static_cast<uint32_t>(maxMana));
     ClientPacketSend(o.m_Index, frame, sizeof(frame));
     GCObjectEffectSend(o.m_Index, 16);
-}
-
-void CGLevelUpPointAdd(const uint8_t* packet, int length, int index)
-{
-    const auto* request = ClientFrameAs<PMSG_LVPOINTADD>(packet, length, index, "CGLevelUpPointAdd");
-    if (request == nullptr)
-        return;
-    if (!gObjIsConnected(index))
-    {
-        gLog.LogAddColor(LOG_RED, "[ERROR] (CGLevelUpPointAdd) gObjIsConnected(aIndex)  == FALSE");
-        GCAntiHackKickSend(index);
-        return;
-    }
-    OBJECT_DATA& o = gObj[index];
-    if (o.Type != OBJ_USER || o.lpUserData == nullptr)
-    {
-        gLog.LogAddColor(LOG_RED, "[ERROR] (CGLevelUpPointAdd) (%d) Index is not USER", index);
-        GCAntiHackKickSend(index);
-        return;
-    }
-    USER_DATA& user = *o.lpUserData;
-    uint8_t frame[16] = {0xC1, 0x10, 0xF3, 0x06};
-    {
-        CsLock lock(user.StatLock);
-        user.StatChangeTick = GetTickCount();
-        if (gObjSpendLevelUpPoint(request->Type, &o) != 0)
-        {
-            frame[4] = static_cast<uint8_t>(0x10 + request->Type);
-            int maximum = 0;
-            if (request->Type == kStatVitality)
-                maximum = static_cast<int>(o.MaxLife + o.AddLife);
-            else if (request->Type == kStatEnergy)
-                maximum = static_cast<int>(o.MaxMana + o.AddMana);
-            PutLE16(frame + 6, maximum);
-            PutLE16(frame + 8, o.MaxShield + o.AddShield);
-            gMomentMaxBPDue.Raise(&o);
-            PutLE16(frame + 10, o.MaxBP + o.AddBP);
-            PutLE32(frame + 12, static_cast<uint32_t>(maximum));
-        }
-        ClientPacketSend(index, frame, sizeof(frame));
-    }
-    ExtendedCharacterFigures figures;
-    gMomentExtendedFiguresDue.Raise(o, figures);
-    GCCharacterStatPointsSend(&o, figures);
-    GCCharacterStatsSend(&o, figures);
 }
 
 void GCInventoryItemOneSend(int index, int position)

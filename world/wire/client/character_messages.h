@@ -1,5 +1,5 @@
 #pragma once
-// The character window's messages: level-up and the spending of points, one inventory slot, the PK level,
+// The character window's messages: level-up, one inventory slot, the PK level,
 // the skill list, the appearance, a summon's life, the option block and the money.
 #include <cstdint>
 
@@ -7,8 +7,6 @@ struct OBJECT_DATA;
 
 // C1 20 F3 05 to the user, then the level-up effect.
 void GCLevelUpSend(OBJECT_DATA* lpObj);
-// F3 06 (5 bytes): one level-up point on a stat.
-void CGLevelUpPointAdd(const uint8_t* packet, int length, int index);
 // C1 11 F3 14; nothing for an empty position.
 void GCInventoryItemOneSend(int index, int position);
 // C1 07 F3 08 to the user and his viewport.
