@@ -1,5 +1,8 @@
 #include "world/data/lucky_item_table.h"
 
+std::map<int, LUCKY_TICKET_INFO> LuckyItemTable::tickets_;
+constinit const LuckyItemTable gLuckyItemTable{};
+
 bool LuckyItemTable::IsLuckyTicket(int code) const
 {
     return tickets_.count(code) != 0;

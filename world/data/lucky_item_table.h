@@ -1,6 +1,6 @@
 #pragma once
 // The lucky tickets as the files of \\Items\\LuckyItem load them: what the item rules and the wear of worn
-// pieces read. The lucky item system loads them and is the table's object.
+// pieces read. The lucky item system loads them.
 #include <cstdint>
 #include <map>
 
@@ -45,7 +45,8 @@ struct LUCKY_TICKET_INFO
     LUCKY_SMELT_RANGE Smelt[LUCKY_SMELT_RANGES] = {};
 };
 
-// The tickets by their code; the lucky item system fills them.
+// The tickets by their code, one set for the server: the lucky item system fills them, and every reader of the
+// table (the lucky item system itself, gLuckyItemTable) reads the same tickets.
 class LuckyItemTable
 {
 public:
@@ -58,8 +59,8 @@ public:
     void ClearForTest() { tickets_.clear(); }
 
 protected:
-    std::map<int, LUCKY_TICKET_INFO> tickets_;
+    static std::map<int, LUCKY_TICKET_INFO> tickets_;
 };
 
-// The lucky item system's tickets.
-extern const LuckyItemTable& gLuckyItemTable;
+// The tickets as the item rules and the wear of worn pieces read them.
+extern const LuckyItemTable gLuckyItemTable;

@@ -2,6 +2,9 @@
 
 #include "world/data/items/item_attribute.h"
 
+constinit std::array<PentagramJewelOption, PENTAGRAM_JEWEL_OPTION_ROWS> PentagramJewelOptionTable::jewelOptions_{};
+constinit const PentagramJewelOptionTable gPentagramJewelOptions{};
+
 bool PentagramJewelOptionTable::IsJewelOptionCode(int code) const
 {
     for (const PentagramJewelOption& r : jewelOptions_)

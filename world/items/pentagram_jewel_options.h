@@ -20,7 +20,8 @@ struct PentagramJewelOption
     int32_t OptionRates[11] = {};
 };
 
-// The rows; the pentagram mix system loads them.
+// The rows, one set for the server: the pentagram mix system loads them, and every reader of the table (the
+// mix system itself, gPentagramJewelOptions) reads the same rows.
 class PentagramJewelOptionTable
 {
 public:
@@ -29,8 +30,8 @@ public:
     bool IsJewelOptionCode(int code) const;
 
 protected:
-    std::array<PentagramJewelOption, PENTAGRAM_JEWEL_OPTION_ROWS> jewelOptions_{};
+    static std::array<PentagramJewelOption, PENTAGRAM_JEWEL_OPTION_ROWS> jewelOptions_;
 };
 
-// The pentagram mix system's rows.
-extern const PentagramJewelOptionTable& gPentagramJewelOptions;
+// The rows as the item rules read them.
+extern const PentagramJewelOptionTable gPentagramJewelOptions;
