@@ -1,7 +1,7 @@
 // The figures a worn pentagram item and its errtels give the wearer: an option value per rank of each errtel, the
 // option counts, the option flags of the met option settings, their bonuses, and the pentagram skills.
 #include "common/log.h"
-#include "world/crafting/pentagram_mix_system.h"
+#include "world/items/pentagram_jewel_options.h"
 #include "world/data/items/item.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_records.h"
@@ -33,7 +33,7 @@ bool OptionValue(int socket, int rank, int option, int level, int32_t& value)
     const bool wide = rank == 1 && option == kRankOneWide;
     const int low = wide ? 250 + socket : 50 * socket + 10 * (rank - 1);
     const int high = wide ? low : low + 9;
-    for (const PentagramJewelOption& row : g_PentagramMixSystem.JewelOptions())
+    for (const PentagramJewelOption& row : gPentagramJewelOptions.JewelOptions())
         if (row.Index >= low && row.Index <= high && row.OptionNum == option)
         {
             value = row.OptionValue[level];
