@@ -3,6 +3,8 @@
 // warehouse tables with their storage and client messages, the data files of the pentagram system, the
 // monster drop and socket roll, the errtel put-in, take-out and slot opening, and the figures a worn pentagram
 // gives its wearer.
+#include "world/data/items/pentagram_codes.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -11,14 +13,6 @@
 
 class CItem;
 struct OBJECT_DATA;
-
-// The codes that carry pentagram slots: category 12 indexes 200-220, and index 306-310 of any category.
-inline bool IsPentagramSlotCode(int code)
-{
-    const int category = code / 512;
-    const int index = code % 512;
-    return code >= 0 && ((category == 12 && index >= 200 && index <= 220) || (index >= 306 && index <= 310));
-}
 
 // One row of the element-rate table: a server code and the rates per 10000 of fire, water, wind, earth and the
 // fifth element.
