@@ -51,12 +51,6 @@ const char* ItemName(const CItem& item)
     return ItemAttribute[item.m_Code].Name;
 }
 
-// The set type of the set byte: bits 4-5 when any is set, else bits 0-1.
-int SetType(uint8_t setOption)
-{
-    return (setOption & 0x30) != 0 ? (setOption >> 4) & 0x03 : setOption & 0x03;
-}
-
 // The refining box: how many items may be refined and how many others lie beside them.
 struct RefiningCount
 {
@@ -160,17 +154,6 @@ void CJewelOfHarmonySystem::LoadSmeltItems(const std::string& path)
             smeltLimits_[code] = item.attribute("ReqLevel").as_int();
         }
     }
-}
-
-bool CJewelOfHarmonySystem::IsSmeltableItem(const CItem& item) const
-{
-    if (GetHarmonyItemClass(item) == HARMONY_GROUP_NONE || HasHarmonyOption(item))
-        return false;
-    if (gSetItemOption.IsSetItem(item.m_Code) != 0 && !gItemSocketOptionSystem.IsSocketItem(item) &&
-        SetType(item.m_SetOption) == 1 && gConfigread.CanUseAncHarmonyItem == 0)
-        return false;
-    const auto limit = smeltLimits_.find(item.m_Code);
-    return limit == smeltLimits_.end() || item.m_Level >= limit->second;
 }
 
 // ---- refining ------------------------------------------------------------------------------------------------
