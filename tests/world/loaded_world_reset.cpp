@@ -37,7 +37,7 @@
 #include "world/economy/elf_soldier_buffer.h"
 #include "world/economy/grand_reset.h"
 #include "world/economy/hunting_record.h"
-#include "world/items/item_value.h"
+#include "world/data/items/item_value.h"
 #include "world/economy/mastery_item_change_option.h"
 #include "world/economy/mine_system.h"
 #include "world/economy/news_system.h"

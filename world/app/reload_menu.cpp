@@ -23,7 +23,7 @@
 #include "world/economy/custom_gift_item.h"
 #include "world/economy/elf_soldier_buffer.h"
 #include "world/economy/grand_reset.h"
-#include "world/items/item_value.h"
+#include "world/data/items/item_value.h"
 #include "world/economy/mastery_item_change_option.h"
 #include "world/economy/news_system.h"
 #include "world/economy/offline_trade.h"

@@ -19,7 +19,7 @@
 #include "world/economy/custom_attack.h"
 #include "world/economy/custom_gift_item.h"
 #include "world/economy/elf_soldier_buffer.h"
-#include "world/items/item_value.h"
+#include "world/data/items/item_value.h"
 #include "world/economy/mastery_item_change_option.h"
 #include "world/economy/news_system.h"
 #include "world/economy/online_time_reward.h"

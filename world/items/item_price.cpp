@@ -1,4 +1,4 @@
-#include "world/items/item_value.h"
+#include "world/data/items/item_value.h"
 #include "world/base/config_read.h"
 #include "world/data/items/item.h"
 #include "world/items/item_380.h"

@@ -2,7 +2,7 @@
 #include "tests/world/protocol/client_messages_fixture.h"
 
 #include "platform/local_time.h"
-#include "world/items/item_value.h"
+#include "world/data/items/item_value.h"
 #include "world/economy/restore_item.h"
 #include "world/economy/ruud_store.h"
 #include "world/data/items/box_grid.h"

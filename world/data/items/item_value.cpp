@@ -1,4 +1,4 @@
-#include "world/items/item_value.h"
+#include "world/data/items/item_value.h"
 
 #include "common/log.h"
 #include "platform/path.h"
