@@ -98,7 +98,7 @@
 #include "world/items/excellent_options.h"
 #include "world/data/items/formula_data.h"
 #include "world/data/items/harmony_option.h"
-#include "world/items/item_380.h"
+#include "world/data/items/item_380.h"
 #include "world/data/items/item_add_option.h"
 #include "world/data/items/item_attribute.h"
 #include "world/items/item_decomposition.h"

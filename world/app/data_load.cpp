@@ -53,7 +53,7 @@
 #include "world/app/server_init.h"
 #include "world/base/settings/connect_member.h"
 #include "world/data/items/harmony_option.h"
-#include "world/items/item_380.h"
+#include "world/data/items/item_380.h"
 #include "world/data/items/item_add_option.h"
 #include "world/data/items/item_attribute.h"
 #include "world/data/items/set_item.h"

@@ -67,7 +67,7 @@
 #include "world/data/items/harmony_option.h"
 #include "world/items/custom_jewels.h"
 #include "world/data/items/formula_data.h"
-#include "world/items/item_380.h"
+#include "world/data/items/item_380.h"
 #include "world/data/items/item_add_option.h"
 #include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"

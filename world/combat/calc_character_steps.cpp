@@ -15,7 +15,7 @@
 #include "world/wire/client/extended_character_messages.h"
 #include "world/base/lua_host.h"
 #include "world/data/items/harmony_option.h"
-#include "world/items/item_380.h"
+#include "world/data/items/item_380.h"
 #include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 #include "world/data/items/socket_option.h"

@@ -12,7 +12,7 @@
 #include "world/economy/economy_storage_answers.h"
 #include "world/base/client_engine.h"
 #include "world/data/items/item.h"
-#include "world/items/item_380.h"
+#include "world/data/items/item_380.h"
 #include "world/data/items/item_attribute.h"
 #include "world/wire/item_encoding.h"
 #include "world/wire/client/companion_inventory_senders.h"

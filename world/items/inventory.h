@@ -13,7 +13,6 @@ class CMapItem;
 // Inventory positions.
 constexpr int INVENTORY_POSITIONS = 237;
 constexpr int INVENTORY_GRID_BYTES = 225; // 224 cells and one byte of no cell
-constexpr int EQUIPMENT_POSITIONS = 12;   // 0-11
 constexpr int INVENTORY_BAG_START = 12;
 constexpr int INVENTORY_MAIN_BAG_END = 76;
 constexpr int INVENTORY_SHOP_START = 204;

@@ -1,7 +1,7 @@
 #include "world/data/items/item_value.h"
 #include "world/base/config_read.h"
 #include "world/data/items/item.h"
-#include "world/items/item_380.h"
+#include "world/data/items/item_380.h"
 #include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 

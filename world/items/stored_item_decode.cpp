@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "world/data/items/item.h"
-#include "world/items/item_380.h"
+#include "world/data/items/item_380.h"
 #include "world/data/items/item_attribute.h"
 #include "world/wire/item_encoding.h"
 #include "world/items/pentagram_item.h"

@@ -5,7 +5,7 @@
 
 #include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
-#include "world/items/item_380.h"
+#include "world/data/items/item_380.h"
 #include "world/items/item_stack.h"
 #include "world/items/period_item.h"
 

@@ -7,7 +7,7 @@
 #include "world/items/excellent_options.h"
 #include "world/data/items/formula_data.h"
 #include "world/data/items/item.h"
-#include "world/items/item_380.h"
+#include "world/data/items/item_380.h"
 #include "world/data/items/item_attribute.h"
 #include "world/data/items/set_item.h"
 #include "world/data/items/socket_option.h"

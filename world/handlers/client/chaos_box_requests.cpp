@@ -10,7 +10,7 @@
 #include "world/data/items/harmony_option.h"
 #include "world/items/inventory.h"
 #include "world/data/items/item.h"
-#include "world/items/item_380.h"
+#include "world/data/items/item_380.h"
 #include "world/data/items/item_attribute.h"
 #include "world/wire/item_encoding.h"
 #include "world/data/object_table.h"

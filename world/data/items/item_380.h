@@ -1,6 +1,7 @@
 #pragma once
 // The 380 items of "\\Items\\Item380Option.xml": two (option type, value) pairs per item code that act
-// once the item's 380 bit is set, their per-character sums and the chaos-machine mix that sets the bit.
+// once the item's 380 bit is set, their per-character sums and the chaos-machine mix that sets the bit (the mix's
+// body lies with the items, world/items/item_380_mix.cpp).
 #include "world/data/items/item_380_option_sums.h"
 #include "world/data/items/item_attribute.h"
 
