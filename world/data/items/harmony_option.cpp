@@ -1,5 +1,5 @@
-// The harmony option table and its tests of an item, the object of the harmony system, the trade rule and the
-// smelting test; the loading and the jobs of the harmony NPCs are in world/crafting/jewel_of_harmony*.cpp.
+// The harmony option table and its tests of an item, the object of the harmony system and the smelting test (the
+// trade rule is harmony_trade_rule.cpp; the loading and the NPCs' jobs are world/crafting/jewel_of_harmony*.cpp).
 #include "world/data/items/harmony_option.h"
 
 #include "world/base/config_read.h"
@@ -10,8 +10,6 @@
 #include "world/data/items/set_item.h"
 #include "world/data/items/socket_option.h"
 #include "world/data/moments.h"
-#include "world/data/object_data.h"
-#include "world/data/object_table.h"
 
 CJewelOfHarmonySystem gJewelOfHarmonySystem;
 
@@ -99,20 +97,6 @@ void CJewelOfHarmonySystem::AddHarmonyOption(CItem& item, int optionIndex) const
     const HarmonyOptionRecord* r = Record(GetHarmonyItemClass(item), optionIndex);
     const int start = r != nullptr ? r->ReqLevel : 0;
     item.m_Harmony = static_cast<uint8_t>((optionIndex << 4) | (start & 0x0F));
-}
-
-// ---- the trade rule ------------------------------------------------------------------------------------------
-
-bool CJewelOfHarmonySystem::IsTradeBoxAllowed(int index) const
-{
-    if (gConfigread.CanTradeHarmonyItem == 1)
-        return true;
-    if (!gObjIsUserIndex(index) || gObj[index].pTrade == nullptr)
-        return true;
-    for (int position = 0; position < TRADE_BOX_SIZE; ++position)
-        if (HasHarmonyOption(gObj[index].pTrade[position]))
-            return false;
-    return true;
 }
 
 // ---- the smelting test ---------------------------------------------------------------------------------------

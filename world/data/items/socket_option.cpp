@@ -5,8 +5,6 @@
 #include "world/base/world_lock.h"
 #include "world/data/items/item.h"
 #include "world/data/items/item_attribute.h"
-#include "world/data/items/socket_option_reset.h"
-#include "world/data/object_data.h"
 #include "world/data/items/xml_list.h"
 
 #include <cstdio>
@@ -366,11 +364,4 @@ const ElementSetOption* CItemSocketOptionSystem::GetElementSetOption(int row) co
     if (row < 0 || row >= options_->ElementSetCount)
         return nullptr;
     return &options_->ElementSets[static_cast<size_t>(row)];
-}
-
-void CItemSocketOptionSystem::ResetUserSocketOptions(OBJECT_DATA* lpObj) const
-{
-    if (lpObj == nullptr)
-        return;
-    socket_apply::ResetUserSocketOptions(*lpObj);
 }
