@@ -79,8 +79,6 @@ constexpr int PENTAGRAM_WAREHOUSE_TABLE = 1;
 constexpr int PENTAGRAM_TRADE_LIST = 2;
 constexpr int PENTAGRAM_SHOP_LIST = 3;
 constexpr int PENTAGRAM_POSITION = 236;
-constexpr uint8_t PENTAGRAM_SOCKET_OPEN = 254;
-constexpr uint8_t PENTAGRAM_SOCKET_CLOSED = 255;
 
 // (int)(rand() / 32767.0 * 9999) % 10000, the draw of the pentagram rolls.
 int PentagramScaledDraw();

@@ -5,7 +5,7 @@
 #include "world/data/items/harmony_option.h"
 #include "world/data/items/item_attribute.h"
 #include "world/data/items/item_class.h"
-#include "world/items/pentagram_item.h"
+#include "world/data/moments.h"
 #include "world/data/items/set_item.h"
 #include "world/data/items/socket_option.h"
 
@@ -51,7 +51,7 @@ bool IsCompanionSpecialItemCode(int code)
 bool IsPlainItem(int code)
 {
     return code >= 0 && !gItemSocketOptionSystem.IsSocketItemCode(code) && !In(code, 12, 200, 220) &&
-           !(ItemIndex(code) >= 306 && ItemIndex(code) <= 310) && !gPentagramSystem.IsErrtel(code);
+           !(ItemIndex(code) >= 306 && ItemIndex(code) <= 310) && !gMomentErrtelCode.Ask(code);
 }
 
 // The socket-byte bonus of a plain item: one of the first three sockets holds an option or is empty.
@@ -427,7 +427,7 @@ void CItem::Build(int code, int skillFlag, int luckFlag, int optionLevel, int ex
         x = 0;
         m_Harmony = 0;
     }
-    else if (IsPentagramRange(code) || gPentagramSystem.IsErrtel(code))
+    else if (IsPentagramRange(code) || gMomentErrtelCode.Ask(code))
     {
         copySockets(true);
         clearExtras();

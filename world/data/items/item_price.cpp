@@ -3,7 +3,7 @@
 #include "world/data/items/item.h"
 #include "world/data/items/item_380.h"
 #include "world/data/items/item_attribute.h"
-#include "world/items/pentagram_item.h"
+#include "world/data/moments.h"
 
 #include <cmath>
 #include <cstdint>
@@ -86,7 +86,7 @@ bool NoWearDiscount(int code)
            In(code, 14, 0, 8) || code == C(14, 21) || code == C(14, 28) || code == C(14, 29) ||
            In(code, 14, 45, 49) || In(code, 14, 85, 87) || code == C(14, 90) || code == C(14, 100) ||
            code == C(14, 101) || code == C(14, 110) || code >= C(14, 151) || In(code, 12, 200, 220) ||
-           InIndexes306To310(code) || gPentagramSystem.IsErrtel(code);
+           InIndexes306To310(code) || gMomentErrtelCode.Ask(code);
 }
 
 // The per-item table; nothing for a code it does not name.
@@ -330,7 +330,7 @@ void CItem::ComputePrice()
         g = *table;
     else if (In(code, 12, 200, 220) || InIndexes306To310(code))
         g = 0;
-    else if (gPentagramSystem.IsErrtel(code))
+    else if (gMomentErrtelCode.Ask(code))
     {
         uint64_t n = 0;
         uint64_t v = 0;

@@ -3,7 +3,8 @@
 #include "world/data/items/item.h"
 #include "world/data/items/item_attribute.h"
 #include "world/data/items/item_class.h"
-#include "world/items/pentagram_item.h"
+#include "world/data/items/pentagram_codes.h"
+#include "world/data/moments.h"
 #include "world/data/items/socket_option.h"
 
 namespace
@@ -13,7 +14,7 @@ bool IsPlainItem(int code)
 {
     return code >= 0 && !gItemSocketOptionSystem.IsSocketItemCode(code) &&
            !(code >= ItemCode(12, 200) && code <= ItemCode(12, 220)) &&
-           !(ItemIndex(code) >= 306 && ItemIndex(code) <= 310) && !gPentagramSystem.IsErrtel(code);
+           !(ItemIndex(code) >= 306 && ItemIndex(code) <= 310) && !gMomentErrtelCode.Ask(code);
 }
 
 // The value less its wear share.
@@ -247,7 +248,7 @@ void CItem::MakeSocketsEmpty(int count)
 
 bool CItem::SetPentagramSlots(const uint8_t (&flags)[MAX_SOCKET_SLOT])
 {
-    if (!gPentagramSystem.IsPentagramItem(*this))
+    if (!IsItem() || !IsPentagramSlotCode(m_Code))
         return false;
     for (int slot = 0; slot < MAX_SOCKET_SLOT; ++slot)
         m_Socket[slot] = flags[slot] == 1 ? PENTAGRAM_SOCKET_OPEN : PENTAGRAM_SOCKET_CLOSED;
