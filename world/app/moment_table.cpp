@@ -1281,6 +1281,10 @@ constinit NotifyMoment<> gMomentObjectTableFreed = {
 constinit NotifyMoment<OBJECT_DATA&> gMomentRecordReset = {
     gObjResetClientHandlerFields,
 };
+// A monster of an evolution run goes: the object's deletion.
+constinit NotifyMoment<int> gMomentEvolutionMonsterDeleteDue = {
+    [](int index) { gObjDel(index); },
+};
 
 // --- an item's bytes ---
 // An errtel's code: as the pentagram system knows its errtels.

@@ -550,6 +550,8 @@ extern NotifyMoment<> gMomentUserSlotsGone;
 extern NotifyMoment<> gMomentObjectTableFreed;
 // An object's record is reset: what the client requests keep of it is reset too.
 extern NotifyMoment<OBJECT_DATA&> gMomentRecordReset;
+// A monster of a player's evolution run goes with the run, or with the player's reset record (its slot).
+extern NotifyMoment<int> gMomentEvolutionMonsterDeleteDue;
 
 // --- an item's bytes ---
 // An item code is an errtel's: its packed forms carry the socket bonus where other items carry the harmony byte.

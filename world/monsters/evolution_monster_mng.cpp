@@ -175,37 +175,6 @@ void FillName(char (&field)[11], const OBJECT_DATA& o)
 }
 } // namespace
 
-bool CEvolutionMonsterInfo::Holds(int index, int owner)
-{
-    return gObjIndexInRange(index) && gObj[index].Connected > PLAYER_EMPTY && gObj[index].EvolutionOwner == owner &&
-           owner >= 0;
-}
-
-void CEvolutionMonsterInfo::DeleteMonsters(int owner)
-{
-    for (int32_t* index : {&EvoMonsterIndex, &EvoAwakeningIndex})
-    {
-        if (Holds(*index, owner))
-            gObjDel(*index);
-        *index = -1;
-    }
-}
-
-void CEvolutionMonsterInfo::Reset(int owner)
-{
-    DeleteMonsters(owner);
-    EvoState = -1;
-    EvoScore = 0;
-    EvoLevel = 0;
-}
-
-void CEvolutionMonsterInfo::ResetRecord(int owner)
-{
-    DeleteMonsters(owner);
-    EvoState = -1;
-    EvoScore = EvoBestScore = EvoDamageTotal = 0;
-}
-
 void CEvolutionMonsterMng::LoadData(const std::string& path)
 {
     Loaded = Enable = 0;
