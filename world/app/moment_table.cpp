@@ -49,6 +49,7 @@
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
+#include "world/events/world/event_commands.h"
 #include "world/events/world/event_mon_set_base.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/invasion_manager.h"
@@ -115,12 +116,14 @@
 #include "world/handlers/client/protocol_core.h"
 #include "world/wire/client/protocol_route.h"
 #include "world/social/block_chat_user.h"
+#include "world/social/command_behaviours.h"
 #include "world/social/gens_system.h"
 #include "world/social/new_pvp.h"
 #include "world/social/whisper_cash.h"
 #include "world/handlers/client/attack_requests.h"
 #include "world/handlers/client/movement_requests.h"
 #include "world/handlers/client/trade.h"
+#include "world/handlers/commands/command_rows.h"
 #include "world/handlers/client/warehouse_requests.h"
 #include "world/handlers/links/map_server_move_save.h"
 #include "world/objects/buff_operations.h"
@@ -1734,4 +1737,15 @@ constinit AskMoment<EventSaysYes, int, int, uint8_t*> gMomentPetSlotMoveRefused 
 };
 constinit NotifyMoment<int> gMomentAppearanceDue = {
     gObjMakeAppearance,
+};
+
+// --- the chat commands' table ---
+// The command table's row sets, in the order a later row of an ID wins: the behaviours of most lie above the
+// social features.
+constinit NotifyMoment<CommandRowSets&> gMomentCommandRowsWanted = {
+    [](CommandRowSets& sets) { sets.push_back(GameMasterCommandRows()); },
+    [](CommandRowSets& sets) { sets.push_back(PlayerCommandRows()); },
+    [](CommandRowSets& sets) { sets.push_back(VipCommandRows()); },
+    [](CommandRowSets& sets) { sets.push_back(ServiceCommandRows()); },
+    [](CommandRowSets& sets) { sets.push_back(kEventCommandRows); },
 };

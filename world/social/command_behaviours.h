@@ -1,11 +1,14 @@
 #pragma once
 // What the behaviour of a command ID sees of the line being run, and how it ends: a completed behaviour
 // takes the command's prices, a stopped one takes nothing.
+#include "world/base/moment_list.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct OBJECT_DATA;
 struct COMMAND_DATA;
@@ -37,10 +40,11 @@ struct CommandRow
 
 // The VIP purchase.
 std::span<const CommandRow> VipCommandRows();
-// Every row set of the command table, in the order a later row of an ID wins (the game masters', the players',
-// the VIP purchase, the services' and the events' commands), set by the start-up layer: most behaviours lie
-// above the social features.
-extern const std::span<const std::span<const CommandRow>> gCommandRowSets;
+// The command table is built: every row set adds itself, in the order a later row of an ID wins (the game
+// masters', the players', the VIP purchase, the services' and the events' commands). The start-up layer's moment
+// table lists them: most behaviours lie above the social features.
+using CommandRowSets = std::vector<std::span<const CommandRow>>;
+extern NotifyMoment<CommandRowSets&> gMomentCommandRowsWanted;
 
 // Helpers the behaviours share.
 // A notice of type 1 to the user alone.

@@ -72,7 +72,9 @@ int UserColumn(const OBJECT_DATA& user)
 std::array<CommandRow, kBehaviourIds> BuildBehaviours()
 {
     std::array<CommandRow, kBehaviourIds> table{};
-    for (auto rows : gCommandRowSets)
+    CommandRowSets sets;
+    gMomentCommandRowsWanted.Raise(sets);
+    for (auto rows : sets)
         for (const CommandRow& row : rows)
             if (row.id >= 0 && row.id < kBehaviourIds)
                 table[static_cast<size_t>(row.id)] = row;

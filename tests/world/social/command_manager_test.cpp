@@ -2,10 +2,14 @@
 // the tokens, and the behaviours that keep to this server.
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/base/language_system.h"
+#include "world/events/world/event_commands.h"
+#include "world/handlers/commands/command_rows.h"
 #include "world/monsters/monster_bosses.h"
 #include "world/objects/world_texts.h"
+#include "world/social/command_behaviours.h"
 #include "world/social/command_manager.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -369,5 +373,22 @@ TEST_F(CommandManagerTest, TheSiegeAndDefenceCommandsAreTheGameMastersAlone)
         Run(kPlayer, "/event");
         EXPECT_EQ(Notices(kPlayer), std::vector<std::string>{"Your access code is wrong for this command"});
         EXPECT_EQ(gObj[kPlayer].Money, 10000);
+    }
+}
+
+// The row sets of the command table come in the order a later row of an ID wins: the game masters', the players',
+// the VIP purchase, the services' and the events'.
+TEST(CommandRowSets, TheTableTakesTheSetsInTheOrderALaterRowWins)
+{
+    CommandRowSets sets;
+    gMomentCommandRowsWanted.Raise(sets);
+    const std::vector<std::span<const CommandRow>> expected = {GameMasterCommandRows(), PlayerCommandRows(),
+                                                               VipCommandRows(), ServiceCommandRows(),
+                                                               kEventCommandRows};
+    ASSERT_EQ(sets.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(sets[i].data(), expected[i].data()) << "set " << i;
+        EXPECT_EQ(sets[i].size(), expected[i].size()) << "set " << i;
     }
 }
