@@ -219,24 +219,6 @@ bool OpenTrade(OBJECT_DATA& answerer, OBJECT_DATA& requester)
 }
 } // namespace
 
-void GCTradeResponseSend(int index, uint8_t result, const char* name, int level, int guildNumber)
-{
-    uint8_t frame[20] = {0xC1, 0x14, 0x37, result};
-    if (name != nullptr)
-        std::memcpy(frame + 4, name, strnlen(name, 10));
-    PutLE16(frame + 14, level);
-    PutLE32(frame + 16, static_cast<uint32_t>(guildNumber));
-    ClientPacketSend(index, frame, sizeof(frame));
-}
-
-void GCTradeOtherItemAddSend(int partner, int slot, const uint8_t* item)
-{
-    uint8_t frame[16] = {0xC1, 0x10, 0x39, static_cast<uint8_t>(slot)};
-    if (item != nullptr)
-        std::memcpy(frame + 4, item, CLIENT_ITEM_INFO_SIZE);
-    ClientPacketSend(partner, frame, sizeof(frame));
-}
-
 void CGTradeRequestSend(const uint8_t* packet, int length, int index)
 {
     const auto* request = ClientFrameAs<PMSG_TRADE_REQUEST>(packet, length, index, "CGTradeRequestSend");
