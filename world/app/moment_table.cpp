@@ -2,6 +2,7 @@
 // Each list's order is written here once; the object code raises the moment and names none of them.
 #include "world/data/moments.h"
 
+#include "world/app/character_save_steps.h"
 #include "world/app/data_load.h"
 #include "world/app/script_exports.h"
 #include "world/app/server_init.h"
@@ -1629,6 +1630,21 @@ constinit NotifyMoment<lua_State*> gMomentScriptStateMade = {
 };
 
 // --- the senders' questions to the features ---
+
+// A character's save: the features' records of him, in the order they have always gone out.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentCharacterSaveDue = {
+    CompanionsOnCharacterSave,
+    LuckyItemsOnCharacterSave,
+    QuestsOnCharacterSave,
+    GensOnCharacterSave,
+    BombHuntOnCharacterSave,
+    EventInventoryOnCharacterSave,
+    HuntingRecordOnCharacterSave,
+    PentagramOnCharacterSave,
+    CashShopOnCharacterSave,
+    RestoreItemsOnCharacterSave,
+    EventMapsOnCharacterSave,
+};
 
 constinit NotifyMoment<const uint8_t*, int, int> gMomentPathMoveAsked = {
     CGPathMoveRecv,

@@ -678,6 +678,9 @@ extern NotifyMoment<int> gMomentMapServerMoveRefused;
 
 // --- the senders' and the link requests' questions to the features ---
 class CItem;
+// A character is saved (his record, his slot): the records the features keep of him are saved with him, after his
+// figures' log lines and his pets' values (and, for a move, before the move's save).
+extern NotifyMoment<OBJECT_DATA&, int> gMomentCharacterSaveDue;
 // A user is under an effect of that buff.
 extern AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentHasBuffEffect;
 // A user is told a text as a notice.

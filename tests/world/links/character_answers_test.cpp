@@ -2,6 +2,7 @@
 // request, and the character save and inventory list it sends.
 #include "tests/world/items/item_test_data.h"
 #include "tests/world/protocol/protocol_fixture.h"
+#include "world/app/character_save_steps.h"
 #include "world/base/config_ardo.h"
 #include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
@@ -12,6 +13,7 @@
 #include "world/wire/links/pellam_requests.h"
 #include "world/handlers/links/character_setup.h"
 #include "world/wire/client/inventory_list_senders.h"
+#include "world/data/moments.h"
 #include "world/data/skills/magic_inf.h"
 
 #include <memory>
@@ -364,4 +366,19 @@ TEST_F(CharacterAnswerTest, InventoryListHoldsOnlyListedItems)
     ASSERT_EQ(list.size(), 6u + 13);
     EXPECT_EQ(list[5], 1);
     EXPECT_EQ(list[6], 12);
+}
+
+// A character's save sends the features' records of him in one order: the companions, the lucky pieces, the
+// quests, the faction, the bomb hunt, the event inventory, the hunting record, the errtels, the cash shop's period
+// items, the sold items and the event maps' entry counts.
+TEST(CharacterSaveSteps, TheFeaturesRecordsGoOutInTheirOrder)
+{
+    using Step = void (*)(OBJECT_DATA&, int);
+    const Step order[] = {CompanionsOnCharacterSave,     LuckyItemsOnCharacterSave,    QuestsOnCharacterSave,
+                          GensOnCharacterSave,           BombHuntOnCharacterSave,      EventInventoryOnCharacterSave,
+                          HuntingRecordOnCharacterSave,  PentagramOnCharacterSave,     CashShopOnCharacterSave,
+                          RestoreItemsOnCharacterSave,   EventMapsOnCharacterSave};
+    ASSERT_EQ(gMomentCharacterSaveDue.count, std::size(order));
+    for (size_t i = 0; i < std::size(order); ++i)
+        EXPECT_EQ(gMomentCharacterSaveDue.callbacks[i], order[i]) << "step " << i;
 }

@@ -1,36 +1,20 @@
-#include "world/economy/cash_shop_protocol.h"
 #include "world/handlers/links/character_save.h"
-#include "world/wire/client/inventory_list_senders.h"
-
-#include "world/crafting/lucky_item_system.h"
-#include "world/economy/pexi_system.h"
-#include "world/events/world/bomb_hunt.h"
-#include "world/wire/links/pet_item_requests.h"
 
 #include "common/log.h"
-#include "common/packet_cursor.h"
-#include "world/economy/hunting_record.h"
-#include "world/economy/restore_item.h"
-#include "world/events/instanced/event_map_integration.h"
-#include "world/base/client_engine.h"
-#include "world/base/config_read.h"
-#include "world/data/items/item.h"
-#include "world/wire/item_encoding.h"
-#include "world/items/pentagram_item.h"
-#include "world/wire/links/character_messages.h"
-#include "world/wire/links/kestrin_requests.h"
 #include "world/base/link_text.h"
-#include "world/wire/links/pellam_requests.h"
-#include "world/wire/links/storage_save_queue.h"
-#include "world/handlers/links/event_inventory_answers.h"
+#include "world/data/items/item.h"
+#include "world/data/moments.h"
 #include "world/data/object_data.h"
 #include "world/data/object_table.h"
-#include "world/objects/player_records.h"
-#include "world/data/user_data.h"
-#include "world/quests/quest_exp_prog_mng.h"
-#include "world/quests/quest_info.h"
 #include "world/data/skills/magic_inf.h"
-#include "world/social/gens_system.h"
+#include "world/data/user_data.h"
+#include "world/wire/item_encoding.h"
+#include "world/wire/links/character_messages.h"
+#include "world/wire/links/pellam_requests.h"
+#include "world/wire/links/pet_item_requests.h"
+#include "world/wire/links/save_logs.h"
+#include "world/wire/links/storage_save_queue.h"
+#include "world/wire/links/warehouse_requests.h"
 
 #include <cstring>
 #include <memory>
@@ -167,23 +151,7 @@ void SendSavesBesideTheCharacter(OBJECT_DATA& obj, int index)
     gObjLogInventoryItems(&obj, 0);
     gObjLogCharInfoSave(&obj);
     GDSetPetItemInfo(index, 0);
-    GDReqSavePexiInvenItem(&obj);
-    GDReqSavePexiConditionInfo(&obj);
-    GDReqLuckyItemInsertMany(index);
-    CQuestUtil::GDReqQuestMonKillInfoSave(obj);
-    AllQuestInfoSave(index);
-    g_GensSystem.GDReqSaveContribution(&obj);
-    g_GensSystem.GDReqSaveKillList(&obj);
-    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
-        g_BombHuntMng.GDReqBombHuntSave(obj);
-    GDReqSaveEventInvenItem(&obj);
-    g_HuntingRecord.GDReqHuntingRecordInfoSave(index);
-    CHuntingRecord::GDReqHuntingRecordInfoUserOpenSave(index);
-    gPentagramSystem.GDSavePentagramJewelInfo(index, PENTAGRAM_INVENTORY_TABLE);
-    gPentagramSystem.GDSavePentagramJewelInfo(index, PENTAGRAM_WAREHOUSE_TABLE);
-    GDCashShopPeriodicItemSave(index);
-    GDReqSaveRestoreItemListInven(index);
-    g_EventMapPointIntegration.Set_EventMapEnterCount(&obj);
+    gMomentCharacterSaveDue.Raise(obj, index);
 }
 } // namespace
 
