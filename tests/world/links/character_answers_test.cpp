@@ -9,7 +9,7 @@
 #include "world/data/items/item_attribute.h"
 #include "world/handlers/links/character_answers.h"
 #include "world/wire/links/character_messages.h"
-#include "world/handlers/links/character_save.h"
+#include "world/wire/links/character_save.h"
 #include "world/wire/links/pellam_requests.h"
 #include "world/handlers/links/character_setup.h"
 #include "world/wire/client/inventory_list_senders.h"

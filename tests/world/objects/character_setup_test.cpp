@@ -14,7 +14,7 @@
 #include "world/wire/item_encoding.h"
 #include "world/items/period_item.h"
 #include "world/wire/links/character_messages.h"
-#include "world/handlers/links/character_save.h"
+#include "world/wire/links/character_save.h"
 #include "world/handlers/links/character_setup.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/data/object_table.h"

@@ -6,7 +6,7 @@
 #include "world/base/config_ardo.h"
 #include "world/base/warehouse_fee.h"
 #include "world/items/pentagram_item.h"
-#include "world/handlers/links/character_save.h"
+#include "world/wire/links/character_save.h"
 #include "world/wire/links/warehouse_requests.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/money.h"

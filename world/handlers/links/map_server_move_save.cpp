@@ -6,7 +6,7 @@
 #include "world/base/language_system.h"
 #include "world/data/object_table.h"
 #include "world/handlers/links/character_answers.h"
-#include "world/handlers/links/character_save.h"
+#include "world/wire/links/character_save.h"
 #include "world/wire/client/notice.h"
 #include "world/wire/links/character_messages.h"
 #include "world/wire/links/pellam_requests.h"

@@ -1,4 +1,4 @@
-#include "world/handlers/links/character_save.h"
+#include "world/wire/links/character_save.h"
 
 #include "common/log.h"
 #include "world/base/link_text.h"
