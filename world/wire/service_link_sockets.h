@@ -10,6 +10,11 @@ extern wsPellamCli wsPellamLink;  // login service, notices as message 1027
 extern wsPellamCli wsKestrinLink; // storage service, notices as message 1034
 extern wsPellamCli wsQuorinLink;  // extended storage service, notices as message 1038
 
+// The log-in of the current connection of each link was accepted (the links' log-in answers set it).
+extern bool gPellamLoggedIn;
+extern bool gKestrinLoggedIn;
+extern bool gQuorinLoggedIn;
+
 // True while the storage link is connected and the storage service accepted the log-in of this
 // connection: loads and saves reach it. A player is let into the world only then.
 bool KestrinLinkReady();

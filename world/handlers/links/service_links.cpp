@@ -23,17 +23,8 @@
 
 #include <optional>
 
-wsPellamCli wsPellamLink;
-// Its requests for a user's connection take their tickets as they go out.
-wsPellamCli wsKestrinLink{LinkRequestHooks{NoteStorageRequest, WithdrawStorageRequest}};
-wsPellamCli wsQuorinLink;
-
 namespace
 {
-// The log-in of the current connection of each link was accepted.
-bool gPellamLoggedIn = false;
-bool gKestrinLoggedIn = false;
-bool gQuorinLoggedIn = false;
 // The login link's loss, not a shutdown, marked the server as closing.
 bool gClosingForLoginLoss = false;
 // The stop shut the links' sending sides: a close is the service's confirmation, and nothing connects again.
@@ -328,33 +319,6 @@ void KestrinLoginAccepted()
 void QuorinLoginAccepted()
 {
     gQuorinLoggedIn = true;
-}
-
-namespace
-{
-std::optional<bool> gKestrinReadyForTest;
-} // namespace
-
-bool KestrinLinkReady()
-{
-    if (gKestrinReadyForTest)
-        return *gKestrinReadyForTest;
-    return gKestrinLoggedIn && wsKestrinLink.IsUp();
-}
-
-void SetKestrinLinkReadyForTest(std::optional<bool> ready)
-{
-    gKestrinReadyForTest = ready;
-}
-
-bool PellamLinkReady()
-{
-    return gPellamLoggedIn && wsPellamLink.IsUp();
-}
-
-bool QuorinLinkReady()
-{
-    return gQuorinLoggedIn && wsQuorinLink.IsUp();
 }
 
 void CloseServiceLinks()
