@@ -24,6 +24,7 @@ import re
 import subprocess
 import sys
 from collections import defaultdict
+from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RECORD = os.path.join(ROOT, "scripts", "layers_upward.txt")
@@ -147,16 +148,16 @@ def object_files(build):
 
 
 def object_symbols(path):
-    """(defined, used) mangled names of one object file."""
+    """(defined, used) mangled names of one object file. A weak reference without a value (w, v) is a use too."""
     out = subprocess.run(["nm", "-P", path], check=True, capture_output=True, text=True).stdout
     defined, used = set(), set()
     for line in out.splitlines():
         fields = line.split()
         if len(fields) < 2:
             continue
-        if fields[1] == "U":
+        if fields[1] == "U" or (fields[1] in ("w", "v") and len(fields) < 3):
             used.add(fields[0])
-        elif fields[1] not in "aN":
+        elif fields[1] not in ("a", "N"):
             defined.add(fields[0])
     return defined, used
 
@@ -164,8 +165,10 @@ def object_symbols(path):
 def upward_bodies(objs):
     """(user, symbol, definer) of every use of a body only a higher layer defines, and the registries' count."""
     definers, uses = defaultdict(list), {}
-    for source, path in objs:
-        defined, uses[source] = object_symbols(path)
+    with ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
+        symbols = list(pool.map(lambda obj: object_symbols(obj[1]), objs))
+    for (source, _), (defined, used) in zip(objs, symbols):
+        uses[source] = used
         for name in defined:
             definers[name].append(source)
     found, registry = [], 0
