@@ -260,9 +260,9 @@ TEST_F(StatFocusTest, TheSampleFilesRaiseAStrongKnightsDamage)
     gStatSpecialize.LoadData(StatSpecializeFile(StatSpecializeFileKind::Data));
     if (!gStatSpecialize.Enabled)
         GTEST_SKIP() << "the sample data is not found (PROJECT_SOURCE_DIR)";
-    // The sample carries the files under their own names.
-    EXPECT_TRUE(Logged("Character/StatSpecialize.xml"));
-    EXPECT_TRUE(Logged("Character/Skills/StatSpec.lua"));
+    // The sample carries the files under the older names, which are read when the newer ones are absent.
+    EXPECT_TRUE(Logged("Character/StatFocus.xml"));
+    EXPECT_TRUE(Logged("Character/Skills/StatFocus.lua"));
     EXPECT_EQ(gStatSpecialize.Options[0].ID, 1);
     OBJECT_DATA& u = User();
     u.Class = 1;
