@@ -43,8 +43,8 @@ static_assert(sizeof(StatSpecInfoMessage) == 34);
 #pragma pack(pop)
 
 // One of the feature's two files in the data folder ("\\Character\\StatSpecialize.xml",
-// "\\Character\\Skills\\StatSpec.lua"); where only the name earlier copies of the sample data gave it is there
-// ("StatFocus.xml", "StatFocus.lua" in the same folders), that one.
+// "\\Character\\Skills\\StatSpec.lua"); where only the sample's own name is there ("StatFocus.xml",
+// "StatFocus.lua" in the same folders), that one.
 enum class StatSpecializeFileKind
 {
     Data,
