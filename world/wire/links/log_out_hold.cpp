@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,12 @@ void SendLogIns(const HeldLogOut& held)
         wsPellamLink.SendPacket(&request, sizeof(request));
 }
 
-void Release(std::deque<HeldLogOut>::iterator held)
+// The held log-out after it.
+std::deque<HeldLogOut>::iterator Release(std::deque<HeldLogOut>::iterator held)
 {
     wsPellamLink.SendPacket(&held->message, sizeof(held->message));
     SendLogIns(*held);
-    gHeld.erase(held);
+    return gHeld.erase(held);
 }
 
 // Behind the saves sent before it; false when the save queue could not keep it.
@@ -68,12 +70,12 @@ bool SendConfirmation(HeldLogOut& held)
 }
 
 // A confirmation the save queue cannot keep would hold the account until the link comes again: the saves before it
-// are as stored as they will be, and the log-out goes now, as before.
-void ConfirmationNotKept(std::deque<HeldLogOut>::iterator held)
+// are as stored as they will be, and the log-out goes now, as before. The held log-out after it.
+std::deque<HeldLogOut>::iterator ConfirmationNotKept(std::deque<HeldLogOut>::iterator held)
 {
     gLog.LogAddColor(LOG_RED, "[LogOut] the confirmation of (%s)'s saves was not kept: the log-out goes now",
                      AccountOf(*held).c_str());
-    Release(held);
+    return Release(held);
 }
 } // namespace
 
@@ -133,16 +135,7 @@ void LogOutHoldAccountArrived(std::string_view account)
 void LogOutHoldStorageLinkReady()
 {
     for (auto held = gHeld.begin(); held != gHeld.end();)
-    {
-        if (held->ticket != 0 || SendConfirmation(*held))
-        {
-            ++held;
-            continue;
-        }
-        const size_t at = static_cast<size_t>(held - gHeld.begin());
-        ConfirmationNotKept(held);
-        held = gHeld.begin() + static_cast<std::ptrdiff_t>(at);
-    }
+        held = held->ticket != 0 || SendConfirmation(*held) ? std::next(held) : ConfirmationNotKept(held);
 }
 
 void LogOutHoldStorageLinkClosed()
