@@ -100,13 +100,9 @@ void RefuseMapServerMove(int index)
 void MapServerMoveSaveAndGo(int index, const MapServerMoveMessage& move, uint16_t destinationCode)
 {
     OBJECT_DATA& obj = gObj[index];
-    if (obj.MapServerMoveSaved == 1)
-    {
-        // Saved for a move already (its answer awaited, or the client sent on): nothing is saved or sent again.
-        gLog.LogAddColor(LOG_RED, "[MapServerMng] GJSetCharacterInfo() - Inventory Already Saved [%s][%s] (%d)",
-                         obj.AccountID, obj.Name, index);
+    // Saved for a move already (its answer awaited, or the client sent on): nothing is saved or sent again.
+    if (SavedForMoveAlready(obj, index))
         return;
-    }
     if (!KestrinLinkReady())
         return CallOff(index, move, "the storage link is not ready");
     WaitingMove waiting{++gLastTicket, ClientConnectionGeneration(index), GetTickCount(), destinationCode, move};

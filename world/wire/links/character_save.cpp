@@ -122,17 +122,22 @@ void BuildCharacterSave(const OBJECT_DATA& obj, KM::CharacterSave& s)
     s.dailyQuestKills = s.dailyQuestKillsCopy = obj.DailyQuestKills;
 }
 
+bool SavedForMoveAlready(const OBJECT_DATA& obj, int index)
+{
+    if (obj.MapServerMoveSaved != 1)
+        return false;
+    gLog.LogAddColor(LOG_RED, "[MapServerMng] GJSetCharacterInfo() - Inventory Already Saved [%s][%s] (%d)",
+                     obj.AccountID, obj.Name, index);
+    return true;
+}
+
 namespace
 {
 // False, with its line, for an object saved for its map-server move already; a save for the move is the last.
 bool MaySave(OBJECT_DATA& obj, int index, int mapServerMove)
 {
-    if (obj.MapServerMoveSaved == 1)
-    {
-        gLog.LogAddColor(LOG_RED, "[MapServerMng] GJSetCharacterInfo() - Inventory Already Saved [%s][%s] (%d)",
-                         obj.AccountID, obj.Name, index);
+    if (SavedForMoveAlready(obj, index))
         return false;
-    }
     if (mapServerMove == 1)
     {
         obj.MapServerMoveSaved = 1;

@@ -17,6 +17,8 @@ void BuildCharacterSave(const OBJECT_DATA& obj, KsCharacterLinkMsg::CharacterSav
 // The three stored bytes of one skill slot (0xFF, 0, 0 for an empty slot).
 void EncodeStoredSkill(const CMagicInf& magic, uint8_t (&out)[3]);
 void GDInventorySaveSend(OBJECT_DATA* lpObj);
+// True, with its line, for a character saved for his map-server move already: that save is his last.
+bool SavedForMoveAlready(const OBJECT_DATA& obj, int index);
 // The save of a character for its move to another world server (C2 0C): GJSetCharacterInfo with the move flag,
 // but answered by the storage service with the slot and the ticket once it ran; the character's other saves go
 // before it. 1 when it went out (or waits in the save queue).
