@@ -21,8 +21,6 @@
 #include "world/data/user_data.h"
 #include "world/wire/client/party_senders.h"
 
-#include <optional>
-
 namespace
 {
 // The login link's loss, not a shutdown, marked the server as closing.
