@@ -5,6 +5,7 @@
 #include "world/data/object_table.h"
 #include "world/data/social/guild_record.h"
 #include "world/data/user_data.h"
+#include "world/data/value_ranges.h"
 #include "world/social/guild_class.h"
 #include "world/wire/client/viewport_senders.h"
 
@@ -27,11 +28,6 @@ struct PMSG_GUILDVIEWPORT // C2 65 with one entry
 };
 static_assert(sizeof(PMSG_GUILDVIEWPORT) == 17);
 #pragma pack(pop)
-
-bool OnChaosCastle(const OBJECT_DATA& o)
-{
-    return (o.MapNumber >= 18 && o.MapNumber <= 23) || o.MapNumber == 53;
-}
 } // namespace
 
 void GCGuildViewportInfoSend(int index, const char* guildName, int flag)
@@ -50,7 +46,7 @@ void GCGuildViewportInfoSend(int index, const char* guildName, int flag)
     p.GuildType = guild->GuildType;
     p.NumberH = static_cast<uint8_t>((index >> 8) & 0x7F) | (flag != 0 ? 0x80 : 0);
     p.NumberL = static_cast<uint8_t>(index);
-    const bool chaosCastle = OnChaosCastle(o) || o.MapNumber == 97;
+    const bool chaosCastle = IsChaosCastleMap(o.MapNumber) || o.MapNumber == 97;
     if (!chaosCastle)
         ClientPacketSend(index, &p, sizeof(p));
     GCSendToViewportUsers(&o, &p, sizeof(p));

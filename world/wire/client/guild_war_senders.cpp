@@ -12,11 +12,6 @@
 
 namespace
 {
-bool OffHere()
-{
-    return rules::IsCastleSiegeServer();
-}
-
 GUILD_DATA* GuildOf(const OBJECT_DATA& o)
 {
     return o.lpUserData != nullptr ? o.lpUserData->lpGuild : nullptr;
@@ -25,7 +20,7 @@ GUILD_DATA* GuildOf(const OBJECT_DATA& o)
 
 void GCGuildWarScoreSend(int index)
 {
-    if (OffHere() || !gObjIsUserIndex(index))
+    if (rules::IsCastleSiegeServer() || !gObjIsUserIndex(index))
         return;
     const GUILD_DATA* guild = GuildOf(gObj[index]);
     if (guild == nullptr)
