@@ -9,6 +9,8 @@
 #include "world/social/guild_class.h"
 #include "world/data/social/guild_union.h"
 
+#include <utility>
+
 namespace
 {
 class GuildRequestsTest : public ClientMessagesTest
@@ -254,6 +256,23 @@ TEST_F(GuildRequestsTest, TheGuildMarkGoesToTheUserAndHisViewers)
     EXPECT_EQ(SentTo(B, 0x65), std::vector<Bytes>{expected});
     GCGuildViewportDeleteSend(A);
     EXPECT_EQ(SentTo(B, 0x5D), (std::vector<Bytes>{{0xC1, 0x05, 0x5D, 0, static_cast<uint8_t>(A)}}));
+}
+
+// On the chaos castles and the survival map the entry goes to the viewers only.
+TEST_F(GuildRequestsTest, OnTheChaosCastlesTheGuildMarkGoesToTheViewersOnly)
+{
+    Guild(0x0A0B, "Ravens", {A});
+    Sees(B, A);
+    for (const auto& [map, toHimself] : {std::pair{17, true}, std::pair{18, false}, std::pair{23, false},
+                                         std::pair{24, true}, std::pair{53, false}, std::pair{97, false}})
+    {
+        SCOPED_TRACE(map);
+        sent_.clear();
+        gObj[A].MapNumber = static_cast<uint16_t>(map);
+        GCGuildViewportInfoSend(A, "Ravens", 0);
+        EXPECT_EQ(SentTo(A, 0x65).size(), toHimself ? 1u : 0u);
+        EXPECT_EQ(SentTo(B, 0x65).size(), 1u);
+    }
 }
 
 // ---- guild wars
