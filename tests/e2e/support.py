@@ -163,8 +163,10 @@ def wait_listening(port, program=None, timeout=WAIT_TIMEOUT):
 
 # ---- the database ---------------------------------------------------------------------------------------------
 
-def psql(db, sql):
-    out = subprocess.run(["psql", "-X", "-q", "-At", "-d", db, "-c", sql], capture_output=True, text=True, timeout=60)
+def psql(db, sql, env=None):
+    """The answer of the database on the server of PGHOST/PGPORT/PGUSER (env: of another, e.g. cluster_env's)."""
+    out = subprocess.run(["psql", "-X", "-q", "-At", "-d", db, "-c", sql], capture_output=True, text=True, timeout=60,
+                         env=env)
     assert out.returncode == 0, out.stderr
     return out.stdout.strip()
 

@@ -91,11 +91,7 @@ def test_the_private_cluster_of_a_run_keeps_what_it_committed_through_a_crash(tm
         server = cluster_env(cluster)
 
         def show(setting):
-            out = subprocess.run(["psql", "-X", "-At", "-h", server["PGHOST"], "-p", server["PGPORT"], "-U",
-                                  server["PGUSER"], "-d", "durable", "-c", f"SHOW {setting}"],
-                                 capture_output=True, text=True, timeout=60, env=server)
-            assert out.returncode == 0, out.stderr
-            return out.stdout.strip()
+            return psql("durable", f"SHOW {setting}", env=server)
         assert [show(s) for s in ("fsync", "full_page_writes", "synchronous_commit")] == ["on", "on", "on"]
     finally:
         subprocess.run([setup, "--stop", str(tmp_path)], capture_output=True, timeout=120, env=env)

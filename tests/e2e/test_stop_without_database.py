@@ -11,7 +11,7 @@ import subprocess
 import sys
 import tempfile
 
-from support import ROOT, cluster_env, open_maps, set_ini, wait_listening
+from support import ROOT, cluster_env, open_maps, psql, set_ini, wait_listening
 from tests.client.valdor_client import ClientSettings, ValdorClient
 
 sys.path.insert(0, os.path.join(ROOT, "tools"))
@@ -44,10 +44,7 @@ class Cluster:
         subprocess.run([CLUSTER, "stop", str(self.dir)], capture_output=True, timeout=120)
 
     def psql(self, sql):
-        out = subprocess.run(["psql", "-X", "-q", "-At", "-d", self.db, "-c", sql], capture_output=True, text=True,
-                             timeout=60, env=self.env)
-        assert out.returncode == 0, out.stderr
-        return out.stdout.strip()
+        return psql(self.db, sql, env=self.env)
 
     def remove(self):
         self.stop()
