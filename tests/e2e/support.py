@@ -23,6 +23,7 @@ ROOT = os.environ.get("PROJECT_SOURCE_DIR") or os.path.dirname(os.path.dirname(o
     os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
 from supervise import bound_inodes  # noqa: E402
+import ports as port_setting  # noqa: E402
 BIN_DIR = os.environ.get("BIN_DIR") or os.path.join(ROOT, "build", "bin")
 DATA_DIR = os.path.join(ROOT, "data")
 
@@ -382,6 +383,16 @@ def cluster_env(cluster_dir):
     PGHOST, PGPORT, PGUSER, PGPASSWORD), for psql and for a Kestrin whose Kestrin.ini gives no password."""
     pairs = (line.split("=", 1) for line in (cluster_dir / "cluster.env").read_text().splitlines() if "=" in line)
     return {**os.environ, **dict(pairs)}
+
+
+def local_ports(local, worlds, *more):
+    """Free ports for every port of a run (the names of scripts/ports.py's PORTS, the world folders `worlds`, then
+    `more`), written into local/ports.ini as an operator writes them; {name: port}."""
+    names = [name for name, _, _ in port_setting.PORTS] + list(worlds) + list(more)
+    ports = dict(zip(names, free_ports(len(names))))
+    local.mkdir(parents=True, exist_ok=True)
+    (local / "ports.ini").write_text("[Ports]\n" + "".join(f"{name} = {port}\n" for name, port in ports.items()))
+    return ports
 
 
 def write_allowed_ips(workdir, addresses=("127.0.0.1",)):

@@ -10,7 +10,7 @@ import threading
 
 import pytest
 
-from support import DATA_DIR, free_ports
+from support import DATA_DIR, local_ports
 import ports as port_setting  # noqa: E402  (scripts/, on the path through support)
 import supervise  # noqa: E402
 import worlds as world_list  # noqa: E402
@@ -120,9 +120,7 @@ def test_the_lay_out_gives_every_world_server_its_folder_ports_and_rows(tmp_path
     shutil.copytree(DATA_DIR, run)
     (local / "ValdorSiege").mkdir(parents=True)
     (local / "ValdorSiege" / "Valdor.ini").write_text("[ValdorInfo]\nPlayerCount = 7\n")
-    names = [name for name, _, _ in port_setting.PORTS] + ["Valdor", "ValdorSiege"]
-    ports = dict(zip(names, free_ports(len(names))))
-    (local / "ports.ini").write_text("[Ports]\n" + "".join(f"{n} = {p}\n" for n, p in ports.items()))
+    ports = local_ports(local, ["Valdor", "ValdorSiege"])
     world_list.lay_out(str(run), DATA_DIR, str(local))
 
     assert ports_of("Tavish", str(run / "Tavish")) == [("tcp", ports["TavishClient"]), ("udp", ports["TavishStatus"])]

@@ -17,7 +17,7 @@ import time
 
 import pytest
 
-from support import ROOT, cluster_env, free_ports, needs_postgres
+from support import ROOT, cluster_env, local_ports, needs_postgres
 from tests.client.link_key import SAMPLE_LINK_KEY
 from tests.client.valdor_client import ClientSettings, ValdorClient
 import ports as port_setting  # noqa: E402  (scripts/, on the path through support)
@@ -31,18 +31,16 @@ START_TIMEOUT = 240  # a no-op build first, then both world servers of the sampl
 WORLDS = ("Valdor", "ValdorSiege")
 
 
-def names():
-    return [name for name, _, _ in port_setting.PORTS] + list(WORLDS) + [port_setting.DATABASE]
+def run_ports(tmp_path):
+    """Every port of the run, each named in its own local/ports.ini."""
+    return local_ports(tmp_path / "local", WORLDS, port_setting.DATABASE)
 
 
-def run_env(tmp_path, ports, cluster):
-    """run.sh beside the others: its folders, its ports (every one named in its own ports.ini) and its cluster. The
-    environment names no database server, so that db-setup.sh starts the private one."""
-    local = tmp_path / "local"
-    local.mkdir(exist_ok=True)
-    (local / "ports.ini").write_text("[Ports]\n" + "".join(f"{name} = {port}\n" for name, port in ports.items()))
+def run_env(tmp_path, cluster):
+    """run.sh beside the others: its folders, its ports (those of run_ports) and its cluster. The environment names
+    no database server, so that db-setup.sh starts the private one."""
     env = {key: value for key, value in os.environ.items() if not key.startswith("PG")}
-    env.update(VALDOR_RUN=str(tmp_path / "run"), VALDOR_LOCAL=str(local), PG_CLUSTER_DIR=str(cluster))
+    env.update(VALDOR_RUN=str(tmp_path / "run"), VALDOR_LOCAL=str(tmp_path / "local"), PG_CLUSTER_DIR=str(cluster))
     return env
 
 
@@ -68,13 +66,13 @@ def hold(kind, port):
     ("outgoing", "an outgoing connection from 127.0.0.1:{port} to 127.0.0.1:"),
 ], ids=["a listener", "an outgoing connection"])
 def test_a_held_port_stops_run_sh_at_once_before_the_build(kind, what, tmp_path):
-    ports = dict(zip(names(), free_ports(len(names()))))
+    ports = run_ports(tmp_path)
     cluster = tmp_path / "pg"
     held_port = ports["Pellam"]
     sockets = hold(kind, held_port)
     try:
         begin = time.monotonic()
-        done = subprocess.run([RUN_SH], env=run_env(tmp_path, ports, cluster), capture_output=True, text=True,
+        done = subprocess.run([RUN_SH], env=run_env(tmp_path, cluster), capture_output=True, text=True,
                               timeout=60)
         took = time.monotonic() - begin
     finally:
@@ -111,14 +109,14 @@ def psql_answer(env, password):
 
 
 def test_the_run_keeps_its_secrets_for_the_runner_and_its_cluster_asks_for_the_password(tmp_path):
-    ports = dict(zip(names(), free_ports(len(names()))))
+    ports = run_ports(tmp_path)
     # Not below tmp_path: the server's own user must reach the folder.
     top = pathlib.Path(tempfile.mkdtemp(prefix="run-sh-pg-"))
     top.chmod(0o755)
     cluster = top / "pg"
     run = tmp_path / "run"
     clone_var = (pathlib.Path(ROOT) / "var").exists()
-    proc = subprocess.Popen([RUN_SH], env=run_env(tmp_path, ports, cluster), stdin=subprocess.PIPE,
+    proc = subprocess.Popen([RUN_SH], env=run_env(tmp_path, cluster), stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, start_new_session=True)
     lines = []
     try:

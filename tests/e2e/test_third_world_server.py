@@ -10,11 +10,10 @@ import shutil
 import struct
 import time
 
-from support import (DATA_DIR, SAMPLE_PASSWORD, free_ports, hop_to, kestrin_sql, needs_postgres, psql,
+from support import (DATA_DIR, SAMPLE_PASSWORD, hop_to, kestrin_sql, local_ports, needs_postgres, psql,
                      sample_town_terrain, set_ini, wait_listening)
 from tests.client.valdor_client import ClientSettings, MapServerMove, ValdorClient
 
-import ports as port_setting  # noqa: E402  (scripts/, on the path through support)
 import worlds as world_list  # noqa: E402
 
 pytestmark = needs_postgres
@@ -37,9 +36,7 @@ def start_three_worlds(tmp_path, database, programs):
     local.mkdir()
     with open(os.path.join(DATA_DIR, "worlds.ini")) as sample:
         (local / "worlds.ini").write_text(sample.read() + THIRD)
-    names = [name for name, _, _ in port_setting.PORTS] + list(NAMES)
-    ports = dict(zip(names, free_ports(len(names))))
-    (local / "ports.ini").write_text("[Ports]\n" + "".join(f"{name} = {port}\n" for name, port in ports.items()))
+    ports = local_ports(local, NAMES)
     shutil.copytree(DATA_DIR, run)
     shutil.copytree(local, run, dirs_exist_ok=True)
     world_list.lay_out(str(run), DATA_DIR, str(local))

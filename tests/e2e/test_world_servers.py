@@ -8,14 +8,12 @@ import os
 import signal
 import struct
 
-from support import (DATA_DIR, ROOT, free_ports, hop_to, listening, needs_postgres, notice, psql, start_server_group,
+from support import (DATA_DIR, ROOT, hop_to, listening, local_ports, needs_postgres, notice, psql, start_server_group,
                      terrain_cell)
 from test_castle_siege import moment, state_answer
 from tests.client import messages as msg
 from tests.client.tavish_client import TavishClient
 from tests.client.valdor_client import ClientSettings, MapServerMove, ValdorClient
-
-import ports as port_setting  # noqa: E402  (scripts/, on the path through support)
 
 pytestmark = needs_postgres
 
@@ -40,10 +38,7 @@ def start_run(tmp_path, database, programs, monkeypatch):
     """./run.sh with its run folder and its local folder (ports.ini naming a free port for each) below tmp_path,
     Kestrin on the test's database; (the run, {name: port})."""
     local = tmp_path / "local"
-    local.mkdir()
-    names = [name for name, _, _ in port_setting.PORTS] + ["Valdor", "ValdorSiege"]
-    ports = dict(zip(names, free_ports(len(names))))
-    (local / "ports.ini").write_text("[Ports]\n" + "".join(f"{name} = {port}\n" for name, port in ports.items()))
+    ports = local_ports(local, ["Valdor", "ValdorSiege"])
     for key, value in (("VALDOR_RUN", tmp_path / "run"), ("VALDOR_LOCAL", local), ("KESTRIN_DB_NAME", database)):
         monkeypatch.setenv(key, str(value))
     return programs("run", tmp_path, command=[os.path.join(ROOT, "run.sh")], new_session=True), ports
