@@ -5,6 +5,7 @@ import atexit
 import contextlib
 import math
 import os
+import pathlib
 import random
 import re
 import shutil
@@ -393,6 +394,15 @@ def local_ports(local, worlds, *more):
     local.mkdir(parents=True, exist_ok=True)
     (local / "ports.ini").write_text("[Ports]\n" + "".join(f"{name} = {port}\n" for name, port in ports.items()))
     return ports
+
+
+def remove_run_cluster(cluster, folder=None):
+    """Stops the private cluster that db-setup.sh or pg-cluster.sh started in `cluster` and takes away its folder
+    (folder: the one above it that the test made) and db-setup.sh's mark of it."""
+    subprocess.run([os.path.join(ROOT, "scripts", "pg-cluster.sh"), "stop", str(cluster)], capture_output=True,
+                   timeout=120)
+    shutil.rmtree(folder or cluster, ignore_errors=True)
+    pathlib.Path(f"{cluster}.started-by-db-setup").unlink(missing_ok=True)
 
 
 def write_allowed_ips(workdir, addresses=("127.0.0.1",)):

@@ -18,7 +18,7 @@ import time
 import pytest
 
 from support import (BIN_DIR, ROOT, WAIT_TIMEOUT, cluster_env, copy_data, free_ports, kestrin_sql, listening,
-                     needs_postgres, open_maps, psql, set_ini, wait_until)
+                     needs_postgres, open_maps, psql, remove_run_cluster, set_ini, wait_until)
 from tests.client.frames import Closed
 from tests.client.tavish_client import TavishClient, send_status, status_datagram
 from tests.client.valdor_client import ClientSettings, ValdorClient
@@ -243,10 +243,7 @@ def test_a_database_restarted_the_readme_way_is_found_again(tmp_path, programs):
         assert db_setup("--stop", kestrin) == \
             f"db-setup: no private database cluster that db-setup.sh started in {cluster}: nothing stopped\n"
     finally:
-        subprocess.run([os.path.join(ROOT, "scripts", "pg-cluster.sh"), "stop", str(cluster)], capture_output=True,
-                       timeout=120)
-        shutil.rmtree(cluster, ignore_errors=True)
-        pathlib.Path(f"{cluster}.started-by-db-setup").unlink(missing_ok=True)
+        remove_run_cluster(cluster)
 
 
 def test_the_private_cluster_takes_the_database_port_of_the_setting_at_every_start(tmp_path):
@@ -276,10 +273,7 @@ def test_the_private_cluster_takes_the_database_port_of_the_setting_at_every_sta
         assert f"pg-cluster: running on 127.0.0.1:{wanted} " in db_setup(str(kestrin))
         assert f"PGPORT={wanted}" in env_file.read_text()
     finally:
-        subprocess.run([os.path.join(ROOT, "scripts", "pg-cluster.sh"), "stop", str(cluster)], capture_output=True,
-                       timeout=120)
-        shutil.rmtree(cluster, ignore_errors=True)
-        pathlib.Path(f"{cluster}.started-by-db-setup").unlink(missing_ok=True)
+        remove_run_cluster(cluster)
 
 
 def hold(port, kind):

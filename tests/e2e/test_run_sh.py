@@ -7,7 +7,6 @@ Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER, PGPASSWORD) fo
 import os
 import pathlib
 import re
-import shutil
 import signal
 import socket
 import stat
@@ -17,7 +16,7 @@ import time
 
 import pytest
 
-from support import ROOT, cluster_env, local_ports, needs_postgres
+from support import ROOT, cluster_env, local_ports, needs_postgres, remove_run_cluster
 from tests.client.link_key import SAMPLE_LINK_KEY
 from tests.client.valdor_client import ClientSettings, ValdorClient
 import ports as port_setting  # noqa: E402  (scripts/, on the path through support)
@@ -176,7 +175,4 @@ def test_the_run_keeps_its_secrets_for_the_runner_and_its_cluster_asks_for_the_p
         if proc.poll() is None:
             os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()
-        subprocess.run([os.path.join(ROOT, "scripts", "pg-cluster.sh"), "stop", str(cluster)], capture_output=True,
-                       timeout=120)
-        shutil.rmtree(top, ignore_errors=True)
-        pathlib.Path(f"{cluster}.started-by-db-setup").unlink(missing_ok=True)
+        remove_run_cluster(cluster, top)
