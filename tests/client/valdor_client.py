@@ -185,14 +185,18 @@ class ValdorClient:
         self.index = m["index"]
         return m
 
-    def login(self, account: str, password: str, machine_id: str = None, tick: int = None) -> dict:
-        """Log-in result: result 1 (or 15) accepted; see messages.LOGIN_RESULTS."""
+    def send_login(self, account: str, password: str, machine_id: str = None, tick: int = None):
+        """The log-in, its answer not read."""
         self.account = account
         machine_id = machine_id or ("TC-" + account)[:24]
         tick = int(time.monotonic() * 1000) if tick is None else tick
-        self._gate()
         self.send(msg.login(account, password, machine_id, tick, msg.client_version_bytes(self.settings.version),
                             self.settings.serial, self.settings.account_key))
+
+    def login(self, account: str, password: str, machine_id: str = None, tick: int = None) -> dict:
+        """Log-in result: result 1 (or 15) accepted; see messages.LOGIN_RESULTS."""
+        self._gate()
+        self.send_login(account, password, machine_id, tick)
         answer = self.expect("login_result")
         self._last_request = time.monotonic()
         return answer

@@ -272,10 +272,7 @@ def logging_in(world, account):
     """A fresh connection of the world server that has sent the log-in of the account; its answer is not read."""
     client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
     client.read_greeting()
-    client.account = account
-    client.send(msg.login(account, SAMPLE_PASSWORD, ("TC-" + account)[:24], int(time.monotonic() * 1000),
-                          msg.client_version_bytes(client.settings.version), client.settings.serial,
-                          client.settings.account_key))
+    client.send_login(account, SAMPLE_PASSWORD)
     return client
 
 
