@@ -18,7 +18,7 @@ from test_gates_warps import enter as enter_gate_world
 from test_gates_warps import move_through_east_gate, start_two_gate_worlds, walk_onto_east_gate
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
-from tests.client.frames import c1
+from tests.client.frames import c1, read_ini_value
 from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
@@ -81,12 +81,7 @@ def test_whisper_and_guild_chat_cross_to_the_other_server(worlds):
 
 def link_ports(work):
     """The storage and extended storage ports of a Valdor's working folder."""
-    keys = {}
-    for line in (work / "Valdor.ini").read_text().splitlines():
-        if "=" in line:
-            key, value = line.split("=", 1)
-            keys[key.strip()] = value.strip()
-    return int(keys["KestrinPort"]), int(keys["QuorinPort"])
+    return tuple(int(read_ini_value(work / "Valdor.ini", "ValdorInfo", key)) for key in ("KestrinPort", "QuorinPort"))
 
 
 def test_a_malformed_guild_score_update_cuts_no_link_and_the_next_guild_line_arrives(worlds):
