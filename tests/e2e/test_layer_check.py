@@ -7,7 +7,8 @@ import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from support import ROOT
+
 CHECK = os.path.join(ROOT, "scripts", "check_layers.py")
 
 # Real source files of each layer (the check passes over object files whose source is gone).
