@@ -202,10 +202,8 @@ bool HandedToOtherServer(OBJECT_DATA& o, int map, int x, int y, bool levelAllows
     }
     if (!levelAllows)
         return false;
-    if (GJMapServerMoveSend(o.m_Index, answer, static_cast<uint16_t>(map), static_cast<uint8_t>(x),
-                            static_cast<uint8_t>(y)))
-        gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", answer, o.AccountID,
-                    o.Name, map);
+    GJMapServerMoveSend(o.m_Index, answer, static_cast<uint16_t>(map), static_cast<uint8_t>(x),
+                        static_cast<uint8_t>(y), map);
     return true;
 }
 

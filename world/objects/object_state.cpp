@@ -458,9 +458,7 @@ void gObjStateSetProcess()
                                      o.AccountID, o.Name, i);
                     continue;
                 }
-                if (GJMapServerMoveSend(i, answer, chosenMap, chosenX, chosenY))
-                    gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", answer,
-                                o.AccountID, o.Name, chosenMap);
+                GJMapServerMoveSend(i, answer, chosenMap, chosenX, chosenY, chosenMap);
                 continue;
             }
             o.TX = o.X;

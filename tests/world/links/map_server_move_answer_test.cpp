@@ -201,7 +201,7 @@ TEST_F(MapServerMoveAnswerTest, AMoveAskedWhileTheStorageLinkIsDownIsRefusedBefo
 {
     OBJECT_DATA& o = gObj[kFirstUser];
     o.MapServerMoveFlag = 0;
-    GJMapServerMoveSend(kFirstUser, 4, 2, 10, 10);
+    GJMapServerMoveSend(kFirstUser, 4, 2, 10, 10, kFirstUser);
     const auto moves = FramesTo(kFirstUser, 0xC3, 0xB1);
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(std::vector<uint8_t>(moves[0].begin() + 4, moves[0].end()), std::vector<uint8_t>(36, 0));

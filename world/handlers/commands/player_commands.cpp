@@ -113,9 +113,7 @@ void MoveToFixedPlace(OBJECT_DATA& u, int x, int y)
                         u.Name, u.m_Index);
             return;
         }
-        if (GJMapServerMoveSend(u.m_Index, server, 0, static_cast<uint8_t>(x), static_cast<uint8_t>(y)))
-            gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", server, u.AccountID,
-                        u.Name, u.m_Index);
+        GJMapServerMoveSend(u.m_Index, server, 0, static_cast<uint8_t>(x), static_cast<uint8_t>(y), u.m_Index);
         return;
     }
     g_MineSystem.CancelMining(u.m_Index);

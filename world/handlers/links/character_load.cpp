@@ -325,10 +325,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
                 CloseClient(index);
                 return;
             }
-            if (GJMapServerMoveSend(index, host, obj.MapNumber, static_cast<uint8_t>(obj.X),
-                                    static_cast<uint8_t>(obj.Y)))
-                gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", host, obj.AccountID,
-                            obj.Name, index);
+            GJMapServerMoveSend(index, host, obj.MapNumber, static_cast<uint8_t>(obj.X), static_cast<uint8_t>(obj.Y),
+                                index);
             // Not in the world here yet: a refused move brings it in here after all (EnterWorldInTown).
             obj.MapServerMoveAtEntry = 1;
             return;

@@ -141,11 +141,8 @@ void LeaveBattleZone(OBJECT_DATA& o)
         if (host == -1)
             gLog.LogAddColor(LOG_RED, "[MapServerMng] Map Server Move Fail : CheckMoveMapSvr() == -1 [%s][%s] (%d)",
                              o.AccountID, o.Name, o.m_Index);
-        else if (GJMapServerMoveSend(o.m_Index, host, kSafeMap, kSafeX, kSafeY))
-        {
-            gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", host, o.AccountID, o.Name,
-                        o.m_Index);
-        }
+        else
+            GJMapServerMoveSend(o.m_Index, host, kSafeMap, kSafeX, kSafeY, o.m_Index);
     }
     else
     {

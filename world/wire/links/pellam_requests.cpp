@@ -72,23 +72,23 @@ void GJVipStateRequestSend(int index)
     SendToPellam(m);
 }
 
-bool GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x, uint8_t y)
+void GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x, uint8_t y, int lineTail)
 {
     if (!gObjIsConnected(index))
     {
         gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error GJ [0x7A] - User not Connected : %d", index);
-        return false;
+        return;
     }
     OBJECT_DATA& obj = gObj[index];
     if (obj.Type != OBJ_USER)
     {
         gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error GJ [0x7A] - User is not character : %d", index);
-        return false;
+        return;
     }
     if (obj.MapServerMoveFlag != 0)
     {
         gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error GJ [0x7A] - Request already sent : %d", index);
-        return false;
+        return;
     }
     if (!KestrinLinkReady())
     {
@@ -97,7 +97,7 @@ bool GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x,
         gLog.LogAddColor(LOG_RED, "[MapServerMng] [%s][%s] Map Server Move refused: the storage link is not ready (%d)",
                          obj.AccountID, obj.Name, index);
         gMomentMapServerMoveRefused.Raise(index);
-        return false;
+        return;
     }
     obj.MapServerMoveFlag = 1;
     gMomentMapServerMoveRequested.Raise(index);
@@ -118,7 +118,8 @@ bool GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x,
     m.x = x;
     m.y = y;
     SendToPellam(m);
-    return true;
+    gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", serverCode, obj.AccountID, obj.Name,
+                lineTail);
 }
 
 void GJMapServerAuthSend(int index, const char* account, const char* name, uint32_t tick, uint32_t code1,

@@ -20,9 +20,9 @@ void GJUserCloseSend(OBJECT_DATA* lpObj);
 // GJ 0x06: the VIP state of the account that the slot just took.
 void GJVipStateRequestSend(int index);
 // GJ 0x7A: the user asks to move to the world server of another map; while the storage link is not ready the
-// move is refused at once with its failure answer (gMomentMapServerMoveRefused), the login service unasked. True
-// when the request went to the login link.
-bool GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x, uint8_t y);
+// move is refused at once with its failure answer (gMomentMapServerMoveRefused), the login service unasked. A
+// request that went to the login link is logged, its line ending with `lineTail` (the caller's map or index).
+void GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x, uint8_t y, int lineTail);
 // GJ 0x7B: a client arrived with its move codes.
 void GJMapServerAuthSend(int index, const char* account, const char* name, uint32_t tick, uint32_t code1,
                          uint32_t code2, uint32_t code3);

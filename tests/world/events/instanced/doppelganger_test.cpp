@@ -576,7 +576,7 @@ TEST_F(DoppelgangerTest, AMoveToAnotherMapServerDuringPlayTellsTheMemberHisParty
         u.DoppelgangerSlot = 0;
         r.Slots[0].Members[0].Index = c.member ? kFirstUser : -1;
         ClearSent();
-        GJMapServerMoveSend(kFirstUser, 2, 0, 130, 130);
+        GJMapServerMoveSend(kFirstUser, 2, 0, 130, 130, kFirstUser);
         EXPECT_EQ(LastAnswer(kFirstUser, 0x13), c.told ? failed : std::vector<uint8_t>{});
     }
 }
