@@ -103,7 +103,6 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
-#include "world/objects/player_records.h"
 #include "world/handlers/client/anti_hack_reports.h"
 #include "world/handlers/client/pet_window_requests.h"
 #include "world/quests/custom_quest.h"
@@ -135,6 +134,7 @@
 #include "world/skills/skill_brands.h"
 #include "world/skills/skill_use.h"
 #include "world/skills/transform_ring.h"
+#include "world/wire/links/save_logs.h"
 
 #include <algorithm>
 

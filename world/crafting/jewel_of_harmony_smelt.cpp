@@ -18,9 +18,9 @@
 #include "world/data/items/socket_option.h"
 #include "world/data/object_data.h"
 #include "world/data/object_table.h"
-#include "world/objects/player_records.h"
 #include "world/wire/client/chaos_box_senders.h"
 #include "world/wire/client/notice_senders.h"
+#include "world/wire/links/save_logs.h"
 
 #include <pugixml.hpp>
 

@@ -11,9 +11,9 @@
 #include "world/items/pentagram_xml.h"
 #include "world/data/object_data.h"
 #include "world/data/object_table.h"
-#include "world/objects/player_records.h"
 #include "world/data/user_data.h"
 #include "world/wire/client/notice_senders.h"
+#include "world/wire/links/save_logs.h"
 
 #include <algorithm>
 #include <memory>

@@ -19,11 +19,11 @@
 #include "world/economy/pexi_inventory_list.h"
 #include "world/wire/links/chat_relay_requests.h"
 #include "world/base/link_text.h"
+#include "world/wire/links/save_logs.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/wire/links/warehouse_requests.h"
 #include "world/data/object_data.h"
 #include "world/data/object_table.h"
-#include "world/objects/player_records.h"
 #include "world/data/user_data.h"
 
 #include <algorithm>

@@ -12,10 +12,10 @@
 #include "world/data/items/xml_list.h"
 #include "world/data/object_data.h"
 #include "world/data/object_table.h"
-#include "world/objects/player_records.h"
 #include "world/wire/client/character_messages.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/item_create.h"
+#include "world/wire/links/save_logs.h"
 
 #include <pugixml.hpp>
 

@@ -10,10 +10,10 @@
 #include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_jewel_options.h"
 #include "world/items/pentagram_records.h"
+#include "world/wire/links/save_logs.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/data/object_data.h"
 #include "world/data/object_table.h"
-#include "world/objects/player_records.h"
 #include "world/wire/client/character_messages.h"
 #include "world/wire/client/life_mana_senders.h"
 

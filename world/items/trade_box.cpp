@@ -26,7 +26,6 @@
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/inventory_operations.h"
 #include "world/data/object_table.h"
-#include "world/objects/player_records.h"
 #include "world/data/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
@@ -34,6 +33,7 @@
 #include "world/wire/client/event_inventory_senders.h"
 #include "world/wire/client/trade_senders.h"
 #include "world/objects/buff_operations.h"
+#include "world/wire/links/save_logs.h"
 
 #include <algorithm>
 #include <array>

@@ -16,9 +16,9 @@
 #include "world/objects/formatted_notice.h"
 #include "world/data/object_data.h"
 #include "world/data/object_table.h"
-#include "world/objects/player_records.h"
 #include "world/wire/client/trade_senders.h"
 #include "world/wire/item_create.h"
+#include "world/wire/links/save_logs.h"
 #include "world/wire/service_link_sockets.h"
 
 namespace

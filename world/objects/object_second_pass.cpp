@@ -25,7 +25,6 @@
 #include "world/objects/object_state.h"
 #include "world/data/object_table.h"
 #include "world/objects/object_tick.h"
-#include "world/objects/player_records.h"
 #include "world/objects/regeneration.h"
 #include "world/data/rule_values.h"
 #include "world/data/user_data.h"
@@ -37,6 +36,7 @@
 #include "world/wire/client/status_senders.h"
 #include "world/objects/buff_operations.h"
 #include "world/wire/client/party.h"
+#include "world/wire/links/save_logs.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,9 +1,6 @@
 #pragma once
 // Small services around a player's record: the experience table of ordinary levels, the two request options,
-// the duel-pair test, the mastery-item code change and the zen-loss rate of a PK level; the character-save log
-// lines and the excellent-option flags they print are in wire/links/save_logs.h.
-#include "world/wire/links/save_logs.h"
-
+// the duel-pair test, the mastery-item code change and the zen-loss rate of a PK level.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "world/base/common_server_cfg.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/map_item.h"
-#include "world/objects/player_records.h"
+#include "world/wire/links/save_logs.h"
 
 #include <gtest/gtest.h>
 

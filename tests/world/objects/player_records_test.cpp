@@ -9,6 +9,7 @@
 #include "world/objects/object_state.h"
 #include "world/data/object_table.h"
 #include "world/objects/player_records.h"
+#include "world/wire/links/save_logs.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 #include "world/data/items/item_attribute.h"
 #include "world/handlers/links/arca_battle_answers.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/player_records.h"
 #include "world/data/user_data.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/notice_senders.h"
 #include "world/social/guild_class.h"
+#include "world/wire/links/save_logs.h"
 
 #include <cstring>
 

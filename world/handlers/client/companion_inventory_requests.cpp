@@ -22,10 +22,10 @@
 #include "world/objects/map_item.h"
 #include "world/data/object_data.h"
 #include "world/data/object_table.h"
-#include "world/objects/player_records.h"
 #include "world/wire/client/join_senders.h"
 #include "world/wire/client/pet_window_senders.h"
 #include "world/objects/buff_operations.h"
+#include "world/wire/links/save_logs.h"
 
 #include <cstring>
 

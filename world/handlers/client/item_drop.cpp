@@ -30,7 +30,6 @@
 #include "world/objects/inventory_operations.h"
 #include "world/objects/map.h"
 #include "world/data/object_table.h"
-#include "world/objects/player_records.h"
 #include "world/data/rule_values.h"
 #include "world/objects/target_queries.h"
 #include "world/data/user_data.h"
@@ -41,6 +40,7 @@
 #include "world/wire/client/viewport_senders.h"
 #include "world/objects/buff_operations.h"
 #include "world/skills/transform_ring.h"
+#include "world/wire/links/save_logs.h"
 
 #include <initializer_list>
 

@@ -29,7 +29,6 @@
 #include "world/objects/map.h"
 #include "world/objects/map_item.h"
 #include "world/data/object_table.h"
-#include "world/objects/player_records.h"
 #include "world/data/user_data.h"
 #include "world/wire/client/character_messages.h"
 #include "world/wire/client/client_frame.h"
@@ -40,6 +39,7 @@
 #include "world/quests/quest_exp_info.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/quests/quest_info.h"
+#include "world/wire/links/save_logs.h"
 
 #include <algorithm>
 #include <cstring>

@@ -49,6 +49,7 @@
 #include "world/skills/master_level_system.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/social/block_chat_user.h"
+#include "world/wire/links/save_logs.h"
 
 #include <algorithm>
 #include <cstring>

@@ -12,12 +12,12 @@
 #include "world/data/items/item_attribute.h"
 #include "world/wire/item_encoding.h"
 #include "world/base/link_text.h"
+#include "world/wire/links/save_logs.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/items/stored_item_decode.h"
 #include "world/wire/links/warehouse_requests.h"
 #include "world/data/object_data.h"
 #include "world/data/object_table.h"
-#include "world/objects/player_records.h"
 #include "world/data/user_data.h"
 #include "world/wire/client/event_inventory_senders.h"
 

@@ -26,12 +26,12 @@
 #include "world/wire/links/pellam_requests.h"
 #include "world/objects/map.h"
 #include "world/data/object_table.h"
-#include "world/objects/player_records.h"
 #include "world/data/user_data.h"
 #include "world/wire/client/character_messages.h"
 #include "world/wire/client/companion_inventory_senders.h"
 #include "world/wire/client/event_inventory_senders.h"
 #include "world/wire/client/notice_senders.h"
+#include "world/wire/links/save_logs.h"
 
 #include <algorithm>
 #include <cstring>
