@@ -175,8 +175,18 @@ void LoginTry::End(int how, uint64_t now)
         return;
     const KsSettings& settings = *settings_;
     const size_t limit = static_cast<size_t>(std::max(settings.LoginFailuresPerMinute.load(), 1));
-    const int lockSeconds = static_cast<int>(LockMs(settings) / 1000);
+    const uint64_t lockMs = LockMs(settings);
+    const bool wrong = how == kWrong;
     std::vector<std::function<void()>> resume;
+    // The end on a key that locks (the pair, the address): a wrong password counts and may lock it, told with who
+    // it names; the waiting tries it lets go join resume.
+    auto endOn = [&](Record& r, const auto& who) {
+        const bool locked = wrong && CountLocking(r, limit, lockMs, takenAt_, now);
+        if (locked)
+            gLog.LogAddColor(LOG_RED, kLockLine, static_cast<int>(lockMs / 1000), static_cast<int>(limit),
+                             who().c_str());
+        Release(r, locked, !wrong, resume);
+    };
     {
         std::lock_guard guard(tables->lock);
         auto found = [](Table& table, const std::string& key) -> Record* {
@@ -191,23 +201,10 @@ void LoginTry::End(int how, uint64_t now)
         Record* account = found(tables->accounts, AccountKey(account_));
         if (how == kRight && pair)
             pair->failures.clear();
-        const bool wrong = how == kWrong;
         if (pair)
-        {
-            const bool locked = wrong && CountLocking(*pair, limit, LockMs(settings), takenAt_, now);
-            if (locked)
-                gLog.LogAddColor(LOG_RED, kLockLine, lockSeconds, static_cast<int>(limit),
-                                 ("ID : " + account_ + " IP : " + address_).c_str());
-            Release(*pair, locked, !wrong, resume);
-        }
+            endOn(*pair, [this] { return "ID : " + account_ + " IP : " + address_; });
         if (address)
-        {
-            const bool locked = wrong && CountLocking(*address, limit, LockMs(settings), takenAt_, now);
-            if (locked)
-                gLog.LogAddColor(LOG_RED, kLockLine, lockSeconds, static_cast<int>(limit),
-                                 ("IP : " + address_).c_str());
-            Release(*address, locked, !wrong, resume);
-        }
+            endOn(*address, [this] { return "IP : " + address_; });
         // The account is never locked: its failures stay for the minute and slow its tries down.
         if (account && wrong)
         {
