@@ -9,6 +9,16 @@
 
 using namespace PellamLoginMsg;
 
+namespace
+{
+// Whether a server's frame names the grant by its tick and codes, which only the grant's answer carried.
+template <class Frame>
+bool NamesTheGrant(const JGMapSvrMove& grant, const Frame& m)
+{
+    return grant.tick == m.tick && grant.code1 == m.code1 && grant.code2 == m.code2 && grant.code3 == m.code3;
+}
+}
+
 int32_t CLoginServerProtocol::MoveCheckLocked(const GJMapSvrMove& m, const std::string& account,
                                               const std::string& name)
 {
@@ -102,8 +112,7 @@ void CLoginServerProtocol::GJReqMapSvrMoveCancel(int slot, const uint8_t* frame)
         const int online = FindAccountLocked(account);
         const auto ticket = std::find_if(tickets_.begin(), tickets_.end(), [&](const PellamMoveTicket& t) {
             return SameAccount(FieldText(t.answer.account, kAccountSize), account) &&
-                   std::strncmp(t.answer.name, m.name, kNameSize) == 0 && t.tick == m.tick &&
-                   t.answer.code1 == m.code1 && t.answer.code2 == m.code2 && t.answer.code3 == m.code3;
+                   std::strncmp(t.answer.name, m.name, kNameSize) == 0 && NamesTheGrant(t.answer, m);
         });
         if (online < 0 || !asker || accounts_[static_cast<size_t>(online)].serverCode != asker->code)
             refusal = "the account is not on that server";
@@ -172,7 +181,7 @@ void CLoginServerProtocol::GJReqMapSvrAuth(int slot, const uint8_t* frame)
                     result = kAuthWrongServer;
                     refusal = "the move goes to another server";
                 }
-                else if (t.tick != m.tick || t.code1 != m.code1 || t.code2 != m.code2 || t.code3 != m.code3)
+                else if (!NamesTheGrant(t, m))
                 {
                     result = kAuthCodesDiffer;
                     refusal = "its move codes differ";
