@@ -9,7 +9,7 @@ import stat
 
 import pytest
 
-from support import DATA_DIR, free_ports, set_ini
+from support import DATA_DIR, VALDOR_PORT_KEYS, copy_data, free_ports, set_ini
 import link_key  # noqa: E402  (scripts/, on the path through support)
 from profile_ini import ini_text, read_ini  # noqa: E402
 
@@ -68,10 +68,10 @@ def test_a_program_on_the_sample_key_says_so_at_its_start(program, tmp_path, pro
     sample's key and once with another."""
     for key, warned in ((None, True), ("a-key-of-our-own", False)):
         root = tmp_path / ("sample" if warned else "own")
-        shutil.copytree(os.path.join(DATA_DIR, "Data"), root / "Data")
-        work = shutil.copytree(os.path.join(DATA_DIR, program), root / program)
+        copy_data(root, "Data")
+        work = copy_data(root, program)
         section, keys = ("SETTINGS", ("PellamPort", "KestrinPort", "ExKestrinPort")) if program == "Kestrin" else \
-            ("ValdorInfo", ("PellamPort", "KestrinPort", "QuorinPort", "ValdorPort", "TavishPort"))
+            ("ValdorInfo", VALDOR_PORT_KEYS)
         values = dict(zip(keys, free_ports(len(keys))))
         if key:
             values["LinkKey"] = key
