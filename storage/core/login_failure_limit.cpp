@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <deque>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace
 {

@@ -10,10 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 struct KsSettings;
 class LoginFailureLimit;
@@ -72,6 +69,5 @@ public:
                   std::function<void()> resume = nullptr);
 
 private:
-    friend class LoginTry;
     std::shared_ptr<LoginTry::Tables> tables_;
 };
