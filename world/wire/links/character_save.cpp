@@ -158,6 +158,15 @@ void SendSavesBesideTheCharacter(OBJECT_DATA& obj, int index)
     GDSetPetItemInfo(index, 0);
     gMomentCharacterSaveDue.Raise(obj, index);
 }
+
+// A save while the storage link is down waits in the save queue; only a full queue loses it.
+bool SendCharacterSave(const void* frame, int size, const OBJECT_DATA& obj)
+{
+    if (KestrinSaveSend(frame, size, obj.Name))
+        return true;
+    gLog.LogAddColor(LOG_RED, "%s Character data save fail", obj.Name);
+    return false;
+}
 } // namespace
 
 int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
@@ -169,12 +178,8 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
         return 0;
     auto save = std::make_unique<KM::CharacterSave>();
     BuildCharacterSave(obj, *save);
-    // A save while the storage link is down waits in the save queue; only a full queue loses it.
-    if (!KestrinSaveSend(save.get(), sizeof(*save), obj.Name))
-    {
-        gLog.LogAddColor(LOG_RED, "%s Character data save fail", obj.Name);
+    if (!SendCharacterSave(save.get(), static_cast<int>(sizeof(*save)), obj))
         return 0;
-    }
     SendSavesBesideTheCharacter(obj, index);
     return 1;
 }
@@ -192,12 +197,7 @@ int GJSetCharacterMoveInfo(OBJECT_DATA& obj, int index, uint32_t ticket)
     save->index = static_cast<uint16_t>(index);
     save->ticket = ticket;
     BuildCharacterSave(obj, save->save);
-    if (!KestrinSaveSend(save.get(), sizeof(*save), obj.Name))
-    {
-        gLog.LogAddColor(LOG_RED, "%s Character data save fail", obj.Name);
-        return 0;
-    }
-    return 1;
+    return SendCharacterSave(save.get(), static_cast<int>(sizeof(*save)), obj) ? 1 : 0;
 }
 
 int GJSetCharacterPairInfo(OBJECT_DATA& first, OBJECT_DATA& second)
