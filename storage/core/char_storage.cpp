@@ -616,10 +616,13 @@ void CKestrinProtocol::SetCharacterMoveInfo(int slot, const uint8_t* frame, int)
 
 void CKestrinProtocol::ConfirmSaves(int slot, const uint8_t* frame, int)
 {
-    // What was read, with its own size.
+    // What was read, with its own size. The link's saves run on several queues: the answer waits for each of them
+    // to run what came before it.
     GDSavesConfirm answer = *FrameAs<GDSavesConfirm>(frame, sizeof(GDSavesConfirm));
     answer.h.set(kSavesConfirm, sizeof answer);
-    peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CKestrinProtocol::ConfirmSaves");
+    peers_.AfterEveryQueue(slot, [this, slot, answer] {
+        peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CKestrinProtocol::ConfirmSaves");
+    });
 }
 
 bool CKestrinProtocol::SaveCharacter(const GDCharSave& r, std::unique_ptr<BuiltSave> ahead)

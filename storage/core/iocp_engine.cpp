@@ -80,6 +80,8 @@ thread_local uint64_t tRequestConnection = 0;
 thread_local uint32_t tRequestArrived = 0;
 thread_local bool tRequestRegistered = false;
 thread_local std::unique_ptr<KsPrepared>* tRequestPrepared = nullptr;
+// The queue whose thread this is (-1: no queue's).
+thread_local int tQueue = -1;
 
 class RequestScope
 {
@@ -619,6 +621,7 @@ void RaiseQueuePriority(int queue)
 
 void KsIocpEngine::QueueThread(int queue)
 {
+    tQueue = queue;
     RaiseQueuePriority(queue);
     const QueueInfo& info = kQueues[queue];
     KsRecvQueue& q = *queues_[static_cast<size_t>(queue)];
@@ -841,6 +844,29 @@ void KsIocpEngine::PostTask(int queue, int slot, uint64_t connection, std::funct
     if (queue < 0 || queue >= KS_QUEUE_COUNT)
         return;
     queues_[static_cast<size_t>(queue)]->PushTask(slot, connection, std::move(task));
+}
+
+void KsIocpEngine::AfterEveryStorageQueue(int slot, std::function<void()> then)
+{
+    const uint64_t connection = ConnectionOf(slot);
+    struct Join
+    {
+        std::atomic<int> left;
+        std::function<void()> then;
+    };
+    int others = 0;
+    for (int q = KS_QUEUE_STORAGE_1; q < KS_QUEUE_STORAGE_1 + KS_STORAGE_QUEUES; ++q)
+        others += q != tQueue ? 1 : 0;
+    auto join = std::make_shared<Join>();
+    join->left = others;
+    join->then = std::move(then);
+    const auto arrive = [this, slot, connection, join] {
+        if (join->left.fetch_sub(1) == 1)
+            RunFor(slot, connection, join->then);
+    };
+    for (int q = KS_QUEUE_STORAGE_1; q < KS_QUEUE_STORAGE_1 + KS_STORAGE_QUEUES; ++q)
+        if (q != tQueue)
+            PostTask(q, slot, connection, arrive);
 }
 
 bool KsIocpEngine::RunFor(int slot, uint64_t connection, const std::function<void()>& body)

@@ -43,6 +43,7 @@ constexpr int ST_EXKESTRIN = 3;
 // The seven receive queues.
 constexpr int KS_QUEUE_COUNT = 7;
 constexpr int KS_QUEUE_STORAGE_1 = 0; // storage queues 1 to 5 are 0 to 4
+constexpr int KS_STORAGE_QUEUES = 5;
 constexpr int KS_QUEUE_PELLAM = 5;
 constexpr int KS_QUEUE_EXKESTRIN = 6;
 
@@ -229,6 +230,9 @@ public:
     }
     // Hands work back to a queue's thread, as for a frame of that connection (its sends reach it only).
     void PostTask(int queue, int slot, uint64_t connection, std::function<void()> task);
+    // Runs then for the asking connection once every storage queue but the calling thread's own has run what it
+    // held now (then on the thread of the last of them); nothing runs once that connection has gone.
+    void AfterEveryStorageQueue(int slot, std::function<void()> then);
     // Runs body as for a frame of that connection (its sends and changes reach it only); false
     // without running it when the connection has gone.
     bool RunFor(int slot, uint64_t connection, const std::function<void()>& body);

@@ -58,6 +58,10 @@ public:
     {
         return gKsEngine.RunFor(slot, connection, body);
     }
+    void AfterEveryQueue(int slot, std::function<void()> then) override
+    {
+        gKsEngine.AfterEveryStorageQueue(slot, std::move(then));
+    }
 
 private:
     static bool Valid(int slot) { return slot >= 0 && slot < gKsEngine.SlotCount(); }

@@ -43,6 +43,9 @@ public:
         body();
         return true;
     }
+    // Runs then for the asking connection once every queue of the storage service has run what reached it before
+    // the frame this thread runs (its own queue has, in order); a table without queues runs it at once.
+    virtual void AfterEveryQueue(int /*slot*/, std::function<void()> then) { then(); }
 };
 
 // The engine's slot table and the program's map-server table.

@@ -37,6 +37,7 @@ namespace PM = QuorinPartyMatchingMsg;
 const X::Row kRows[] = {
     {0x00, false, 0, 0, "CExKestrinProtocol::ExKestrinLogin", 58, &X::ExKestrinLogin},
     {0x02, false, 0, 0, "CExKestrinProtocol::GDCharCloseRecv", sizeof(QuorinCharClose), &X::GDCharCloseRecv},
+    {0x0D, false, 0, 0, "CExKestrinProtocol::ConfirmSaves", sizeof(QuorinSavesConfirm), &X::ConfirmSaves},
     {0x30, false, 0, 0, "CExKestrinProtocol::GDGuildCreateSend", sizeof(G::GuildCreateReq), &X::GDGuildCreateSend},
     {0x31, false, 0, 0, "CExKestrinProtocol::GDGuildDestroyRecv", sizeof(G::GuildDestroyReq), &X::GDGuildDestroyRecv},
     {0x32, false, 0, 0, "CExKestrinProtocol::GDGuildMemberAdd", sizeof(G::GuildMemberAddReq), &X::GDGuildMemberAdd},
@@ -384,6 +385,15 @@ void CExKestrinProtocol::GDCharCloseRecv(int, const uint8_t* frame, int size)
     if (registry_.SetMemberOffline(guild, name))
         gLog.LogAdd("[Quorin] member close: [%s]", name.c_str());
     SendToWorldServers(-1, frame, size, "CExKestrinProtocol::GDCharCloseRecv");
+}
+
+void CExKestrinProtocol::ConfirmSaves(int slot, const uint8_t* frame, int)
+{
+    // The service's frames run one after the other: what came before has run. Answered with its own size.
+    QuorinSavesConfirm answer;
+    std::memcpy(&answer, frame, sizeof answer);
+    answer.h.set(0x0D, sizeof answer);
+    peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CExKestrinProtocol::ConfirmSaves");
 }
 
 void CExKestrinProtocol::Relay(int slot, const uint8_t* frame, int size, const char* caller)

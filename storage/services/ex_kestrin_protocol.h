@@ -65,6 +65,7 @@ public:
 
     void ExKestrinLogin(int slot, const uint8_t* frame, int size);
     void GDCharCloseRecv(int slot, const uint8_t* frame, int size);
+    void ConfirmSaves(int slot, const uint8_t* frame, int size);
     void GDGuildServerGroupChattingSend(int slot, const uint8_t* frame, int size);
     void GDUnionServerGroupChattingSend(int slot, const uint8_t* frame, int size);
     void GDGensServerGroupChattingSend(int slot, const uint8_t* frame, int size);

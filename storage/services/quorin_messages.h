@@ -43,6 +43,17 @@ struct QuorinCharClose // C1, 22
 };
 static_assert(sizeof(QuorinCharClose) == 22);
 
+// The confirmation of a world server's saves (C1 14 0D): answered as it came once what the server sent before it
+// ran; the ticket names what waits for it.
+struct QuorinSavesConfirm
+{
+    PBMSG_HEAD h;
+    char account[10];
+    uint8_t pad[3];
+    uint32_t ticket;
+};
+static_assert(sizeof(QuorinSavesConfirm) == 20);
+
 // A guild, union or faction chat line of one world server for the others (C1 6C 50 / 51 / 52), as the world
 // servers send and read it.
 struct QuorinGroupChat // C1, 108

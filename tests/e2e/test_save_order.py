@@ -13,12 +13,15 @@ import struct
 import threading
 import time
 
+import pytest
+
 from support import SAMPLE_PASSWORD, enter_world, join, needs_postgres, psql, sees, set_keys, start_server_group
 from test_gates_warps import ACCOUNT, CHARACTER, EAST_GATE, MEADOW, open_cell, step_to, walk_onto_east_gate
 from test_trade import GATE, GIVER, TAKER, open_trade, press_ok, stored, wait_stored_money
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
 from tests.client.frames import read_ini_value
+from tests.client.frames import NoFrame
 from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
@@ -172,11 +175,14 @@ def test_a_character_that_leaves_and_comes_back_while_its_save_waits_is_loaded_w
         assert valdor.has(WAITING), valdor.output()
         assert not valdor.has("[KestrinSaveQueue] the storage link is not ready"), valdor.output()
 
-        # Aldric steps aside and leaves for the character list: his save waits behind the others.
+        # Aldric steps aside and leaves for the character list: his save waits behind the others, and he is not told
+        # he has left before it is stored.
         cell = next((giver.x + dx, giver.y + dy) for dx, dy in ((2, 0), (-2, 0), (0, 2), (0, -2))
                     if open_cell(world["terrain"], giver.x + dx, giver.y + dy))
         step_to(giver, world["terrain"], *cell)
-        giver.leave(1)
+        giver.logout(1)
+        with pytest.raises(NoFrame):
+            giver.expect("close_result", timeout=8.0)
         # And comes back at once: the list and the load are asked while the saves still wait.
         giver.send(msg.character_list_request())
         time.sleep(GATE)
@@ -297,9 +303,13 @@ def test_a_log_out_and_a_log_in_on_the_other_server_wait_until_the_storage_servi
     clients = [giver, taker]
     try:
         # The storage service takes nothing from the first server: the trade's saves and the log-out's wait there.
+        # Aldric is not told he has left while they wait; he closes his client.
         proxy.hold()
         zen_trade(giver, taker)
-        giver.leave(0)
+        giver.logout(0)
+        with pytest.raises(NoFrame):
+            giver.expect("close_result", timeout=8.0)
+        giver.close()
         assert a["valdor"].wait_for(f"Logout Request : {GIVER[0]} "), a["valdor"].output()
 
         # The other server's log-in is refused as already connected; one on the first server waits for its answer.

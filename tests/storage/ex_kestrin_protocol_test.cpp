@@ -225,6 +225,21 @@ TEST_F(Quorin, ACharacterCloseIsRelayedToEveryWorldServerUnlessItHasNoGuild)
     EXPECT_TRUE(peers.All().empty());
 }
 
+TEST_F(Quorin, AConfirmationOfSavesIsAnsweredAsItCameToTheLoggedInServerOnly)
+{
+    Bytes confirm = Frame(0x0D, 20);
+    confirm[16] = 0x2A; // the ticket
+    peers.Add(3, ST_EXKESTRIN);
+    Dispatch(3, confirm);
+    EXPECT_TRUE(peers.SentTo(3).empty()) << "not logged in";
+    WorldServer(0, 1);
+    peers.Clear();
+    Dispatch(0, confirm);
+    EXPECT_EQ(LastTo(0), confirm);
+    Dispatch(0, Frame(0x0D, 19));
+    EXPECT_EQ(peers.SentTo(0).size(), 1u) << "a short one is refused";
+}
+
 TEST_F(Quorin, ALogInBeforeItsRegistrationDoesNotHoldTheQueueAndIsAnsweredWhenTheRegistrationComes)
 {
     protocol.SetRegistrationWaitMs(3000);

@@ -727,3 +727,53 @@ TEST_F(EngineFixture, TheFramesWaitingBehindTheOneAQueueRunsArePreparedBesideItF
     std::lock_guard lock(m);
     EXPECT_EQ(madeFor, (std::map<int, int>{{0, -1}, {1, 1}, {2, -1}, {3, 3}}));
 }
+
+TEST_F(EngineFixture, WhatWaitsForEveryQueueRunsOnceTheOtherQueuesRanWhatCameBeforeIt)
+{
+    // A frame of queue 1 that takes a while, then one of queue 4 whose handler waits for every queue: its answer
+    // comes only after the first has run, and for the asking connection only.
+    std::atomic<bool> slowDone{false};
+    std::atomic<bool> answeredAfter{false};
+    onFrame = [&](int slot, uint8_t head, const uint8_t*, int) {
+        if (head == 0x54)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            slowDone = true;
+            return;
+        }
+        if (head != 0x0D)
+            return;
+        engine.AfterEveryStorageQueue(slot, [&, slot] {
+            answeredAfter = slowDone.load();
+            const std::vector<uint8_t> answer = C1(0x0D, 8, 0x0D);
+            engine.DataSend(slot, answer.data(), static_cast<int>(answer.size()), "EveryQueueTest");
+        });
+    };
+    Start();
+    Client client(port);
+    ASSERT_TRUE(WaitConnected(1));
+    client.Send(C1(0x54, 6));
+    client.Send(C1(0x0D, 20));
+    const std::vector<uint8_t> answer = client.Read(8);
+    ASSERT_EQ(answer, C1(0x0D, 8, 0x0D));
+    EXPECT_TRUE(answeredAfter.load()) << "the answer overtook the frame of the other queue";
+
+    // A connection that has gone by then gets nothing, and its slot's next connection neither.
+    std::atomic<bool> ran{false};
+    onFrame = [&](int slot, uint8_t head, const uint8_t*, int) {
+        if (head == 0x54)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        else if (head == 0x0D)
+            engine.AfterEveryStorageQueue(slot, [&] { ran = true; });
+    };
+    {
+        Client gone(port);
+        ASSERT_TRUE(WaitConnected(2));
+        gone.Send(C1(0x54, 6));
+        gone.Send(C1(0x0D, 20));
+        ASSERT_TRUE(WaitFrames(3)); // its 0x0D ran; its 0x54 still runs
+    }
+    ASSERT_TRUE(WaitFrames(4));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(ran.load());
+}

@@ -67,7 +67,10 @@
 #include "world/crafting/mix_system.h"
 #include "world/crafting/pentagram_mix_system.h"
 #include "world/drops/item_drop.h"
+#include "world/handlers/links/map_server_move_save.h"
 #include "world/items/inventory.h"
+#include "world/objects/close_answer.h"
+#include "world/wire/links/log_out_hold.h"
 #include "world/items/inventory_move.h"
 #include "world/data/items/item.h"
 #include "world/items/pentagram_item.h"
@@ -1630,6 +1633,14 @@ constinit NotifyMoment<lua_State*> gMomentScriptStateMade = {
 };
 
 // --- the senders' questions to the features ---
+
+// The services confirmed saves: the accounts whose leaves waited for them are freed, the moves that waited go on,
+// and the leavers are told they left.
+constinit NotifyMoment<> gMomentSavesConfirmed = {
+    LogOutHoldSavesConfirmed,
+    MapServerMovesSavesConfirmed,
+    CloseAnswersSavesConfirmed,
+};
 
 // A character's save: the features' records of him, in the order they have always gone out.
 constinit NotifyMoment<OBJECT_DATA&, int> gMomentCharacterSaveDue = {

@@ -5,6 +5,7 @@
 #include "world/app/main_window.h"
 #include "world/handlers/links/service_links.h"
 #include "world/wire/links/log_out_hold.h"
+#include "world/wire/links/quorin_save_queue.h"
 #include "world/wire/links/storage_save_queue.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/data/object_table.h"
@@ -26,6 +27,9 @@ enum class StopStep
 StopStep gStep = StopStep::None;
 uint32_t gStartTick = 0;
 bool gLoginShut = false;
+// The confirmations of everything the stop saved, on the storage link and on the extended storage link (0: none).
+uint64_t gStorageMark = 0;
+uint64_t gGensMark = 0;
 // The characters the stop saved: named when the storage server does not confirm their saves.
 std::vector<std::string> gSaved;
 constexpr size_t kNamesPerLine = 25;
@@ -61,6 +65,11 @@ void NameUnconfirmed()
     }
 }
 
+bool SavesConfirmed()
+{
+    return KestrinSavesReached(gStorageMark) && (gGensMark == 0 || QuorinSavesReached(gGensMark));
+}
+
 // clean: every service confirmed what went out to it; savesConfirmed: the storage service did. Otherwise the
 // exit says so, and the characters are named when their saves are among it.
 void EndStop(MainLoop& window, bool clean, bool savesConfirmed)
@@ -85,6 +94,8 @@ void BeginServerStop(MainLoop& window, const std::string& why)
     window.KillTimer(WINDOW_TIMER_DISPLAY);
     ServiceLinksBeginStop();
     const int characters = SaveEveryCharacter();
+    gStorageMark = KestrinSavesMark();
+    gGensMark = QuorinSavesAllConfirmed() ? 0 : QuorinSavesMark();
     gLog.LogAddColor(LOG_ORANGE, "[Stop] %s: Valdor stops; %d character(s) saved, waiting for the storage server",
                      why.c_str(), characters);
     window.SetTimer(WINDOW_TIMER_STOP, kStopTickMs);
@@ -97,17 +108,22 @@ void ServerStopTick(MainLoop& window)
     switch (gStep)
     {
     case StopStep::Sending:
-        if (ServiceLinkBacklog() == 0)
+        // Only what the storage services confirmed counts: a link that closes meanwhile comes again with the retry
+        // timer, and what it did not confirm goes on it first.
+        if (SavesConfirmed() && ServiceLinkBacklog() == 0)
         {
-            gLog.LogAdd("[Stop] every save went out (%u ms): the links are shut for the services to confirm", elapsed);
+            gLog.LogAdd("[Stop] every save was confirmed (%u ms): the links are shut for the services to confirm the "
+                        "rest",
+                        elapsed);
             FinishServiceLinks();
             gStep = StopStep::Confirming;
         }
         else if (late)
         {
-            gLog.LogAddColor(LOG_RED, "[Stop] %zu save(s) (%zu bytes waiting) did not reach the storage server in %u s: "
-                                      "they are lost",
-                             KestrinSaveQueueFrames(), ServiceLinkBacklog(), kStopWaitMs / 1000);
+            gLog.LogAddColor(LOG_RED, "[Stop] %zu save(s) were not confirmed by the storage server in %u s (%zu still "
+                                      "waiting to be sent): they may be lost",
+                             KestrinSavesKept() + QuorinSavesKeptCount(), kStopWaitMs / 1000,
+                             KestrinSaveQueueFrames() + QuorinSaveQueueFrames());
             EndStop(window, false, false);
         }
         return;
@@ -125,15 +141,16 @@ void ServerStopTick(MainLoop& window)
         if ((links.waiting > 0 || !gLoginShut) && !late)
             return;
         if (links.waiting > 0)
-            gLog.LogAddColor(LOG_RED, "[Stop] %d service link(s) did not confirm the saves in %u s", links.waiting,
-                             kStopWaitMs / 1000);
+            gLog.LogAddColor(LOG_RED, "[Stop] %d service link(s) did not confirm what went out on them in %u s",
+                             links.waiting, kStopWaitMs / 1000);
         else if (links.lost > 0)
             gLog.LogAddColor(LOG_RED, "[Stop] %d service link(s) closed before the service confirmed: what went out "
                                       "on them last may not be stored",
                              links.lost);
         else
             gLog.LogAdd("[Stop] the storage server stored everything sent (%u ms)", elapsed);
-        EndStop(window, links.waiting == 0 && links.lost == 0, links.storageConfirmed);
+        // The saves were confirmed before the links were shut: what a link lost after that was none of them.
+        EndStop(window, links.waiting == 0 && links.lost == 0, true);
         return;
     }
     case StopStep::None:

@@ -1,8 +1,9 @@
 #pragma once
 // The stop of the world server, whatever asks for it (a signal, the console's close): nobody comes in any
-// more, every character in the world is saved at once, and the window goes only when the storage server has
-// stored every save (each service closes its side of its link once it ran all that came on it) or when
-// kStopWaitMs have passed since the stop began; then the characters whose saves are not confirmed are named.
+// more, every character in the world is saved at once, and the window goes only when the storage services have
+// confirmed every save (a link that drops meanwhile is connected again and takes what it did not confirm; then each
+// service closes its side of its link once it ran all that came on it) or when kStopWaitMs have passed since the stop
+// began; then the saves not confirmed are counted and the characters named.
 #include "platform/main_loop.h"
 
 #include <cstdint>

@@ -676,6 +676,9 @@ extern NotifyMoment<int> gMomentMapServerMoveRequested;
 // A user's move to another map server is refused before it is asked (index: his slot): he gets its failure answer.
 extern NotifyMoment<int> gMomentMapServerMoveRefused;
 
+// A service confirmed saves it had not confirmed yet (world/wire/links/link_save_queue.h): what waits for them may go.
+extern NotifyMoment<> gMomentSavesConfirmed;
+
 // --- the senders' and the link requests' questions to the features ---
 class CItem;
 // A character is saved (his record, his slot): the records the features keep of him are saved with him, after his

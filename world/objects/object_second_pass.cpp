@@ -13,6 +13,7 @@
 #include "world/wire/client/notice.h"
 #include "world/wire/links/pellam_requests.h"
 #include "world/objects/quest_npc_teleport.h"
+#include "world/objects/close_answer.h"
 #include "world/objects/connection_policy.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/kicked_connection.h"
@@ -210,34 +211,27 @@ void PlayingObjectStep(OBJECT_DATA& o, int i)
         UserSecondStep(o, i);
 }
 
-void SendCloseResult(int i, uint8_t result)
-{
-    GCCloseResultSend(i, result);
-}
-
 void CloseCountdownStep(OBJECT_DATA& o, int i)
 {
     if (o.CloseCount == 1)
     {
+        // The character leaves first: his answer follows once the leave's saves are stored.
         switch (o.CloseType)
         {
         case 0:
-            SendCloseResult(i, 0);
-            CloseClient(i);
+            gObjLeaveGame(i);
+            AnswerCloseOnceSaved(i, 0, true);
             break;
         case 1:
             if (gObjLeaveGame(i) != 0)
-                SendCloseResult(i, 1);
+                AnswerCloseOnceSaved(i, 1, false);
             break;
         case 2:
-            gObjLeaveGame(i);
-            SendCloseResult(i, 2);
-            break;
         case 3:
         case 4:
         case 5:
             gObjLeaveGame(i);
-            SendCloseResult(i, o.CloseType);
+            AnswerCloseOnceSaved(i, o.CloseType, false);
             break;
         default:
             break;
@@ -352,6 +346,7 @@ void gObjSecondProc(PassTurns* turns)
                                                        gConfigread.ServerName);
     if (gServerClosing.load() == 1 || gObj == nullptr)
         return;
+    CloseAnswersSecond();
     const int count = ObjectTableCount();
     for (int i = 0; i < count; ++i)
     {

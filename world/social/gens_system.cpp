@@ -13,6 +13,7 @@
 #include "world/data/items/box_grid.h"
 #include "world/items/pentagram_item.h"
 #include "world/wire/item_create.h"
+#include "world/wire/links/quorin_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/objects/map.h"
 #include "world/data/object_predicates.h"
@@ -712,7 +713,7 @@ int GensSystem::GDReqSaveContribution(OBJECT_DATA* obj)
     CopyName(m.Name, obj->Name);
     m.ContributePoint = static_cast<uint32_t>(obj->lpUserData->ContributePoint);
     m.GensClass = obj->lpUserData->GensClass;
-    return SendToService(&m, sizeof(m)) ? 1 : 0;
+    return QuorinSaveSend(&m, sizeof(m), obj->Name, obj->AccountID) ? 1 : 0;
 }
 
 int GensSystem::GDReqSaveKillList(OBJECT_DATA* obj)
@@ -732,7 +733,7 @@ int GensSystem::GDReqSaveKillList(OBJECT_DATA* obj)
             m.KillCounts[slot] = obj->lpUserData->KillListCount[slot];
         }
     }
-    return SendToService(&m, sizeof(m)) ? 1 : 0;
+    return QuorinSaveSend(&m, sizeof(m), obj->Name, obj->AccountID) ? 1 : 0;
 }
 
 int GensSystem::GDReqGensReward(OBJECT_DATA* obj, uint8_t value)

@@ -37,7 +37,7 @@
 #include "world/handlers/links/ks_protocol_core.h"
 #include "world/handlers/links/legacy_event_relay.h"
 #include "world/handlers/links/map_server_move_save.h"
-#include "world/wire/links/log_out_hold.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/handlers/links/pet_items.h"
 #include "world/handlers/links/pet_option_answers.h"
 #include "world/handlers/links/service_links.h"

@@ -1,6 +1,7 @@
 // A leave's log-out reaches the login service only once the storage service answered the confirmation that follows
 // the saves sent before it; a log-in of the account here follows the log-out; the storage link's loss keeps the
-// account held and sends the confirmation again, the login link's loss or a move's arrival drops what is held.
+// account held and sends the saves and the confirmation again, the login link's loss or a move's arrival drops what
+// is held.
 #include "link_fixture.h"
 
 #include "world/wire/links/log_out_hold.h"
@@ -21,10 +22,9 @@ Bytes Save(uint8_t marker)
     return frame;
 }
 
-bool IsConfirmationOf(const Bytes& frame, const char* account)
+bool IsConfirmation(const Bytes& frame)
 {
-    return frame.size() == 20 && frame[0] == 0xC1 && frame[1] == 20 && frame[2] == 0x0D &&
-           std::memcmp(&frame[3], account, std::strlen(account)) == 0 && frame[3 + std::strlen(account)] == 0;
+    return frame.size() == 20 && frame[0] == 0xC1 && frame[1] == 20 && frame[2] == 0x0D;
 }
 
 bool IsLogOutOf(const std::optional<Bytes>& frame, const char* account)
@@ -81,8 +81,8 @@ protected:
             GJUserCloseSend(&gObj[kFirstUser]);
         });
     }
-    // What the storage service reads up to the confirmation, which it returns; the frames before it.
-    std::vector<Bytes> ConfirmAfter(const char* account)
+    // What the storage service reads up to the next confirmation, which it returns; the frames before it.
+    std::vector<Bytes> ConfirmAfter()
     {
         std::vector<Bytes> before;
         for (;;)
@@ -93,7 +93,7 @@ protected:
                 ADD_FAILURE() << "no confirmation came";
                 return before;
             }
-            if (IsConfirmationOf(*frame, account))
+            if (IsConfirmation(*frame))
             {
                 EXPECT_TRUE(kestrin_.Send(*frame));
                 return before;
@@ -121,18 +121,19 @@ TEST_F(LogOutHoldTest, TheLogOutGoesOnceTheStorageServiceRanTheSavesBeforeItAndA
     EXPECT_TRUE(pellam_.Quiet()) << "alpha's log-out and log-in wait for the storage service";
     EXPECT_EQ(Held(), 1u);
 
-    EXPECT_EQ(ConfirmAfter("alpha"), std::vector<Bytes>{Save(0xA1)});
+    EXPECT_EQ(ConfirmAfter(), std::vector<Bytes>{Save(0xA1)});
     EXPECT_TRUE(IsLogOutOf(pellam_.ReadFrame(), "alpha"));
     EXPECT_EQ(pellam_.ReadFrame(), BytesOf(alphaAgain));
     EXPECT_EQ(Held(), 0u);
 
-    // An answer that no held log-out waits for changes nothing.
+    // An answer to nothing this link was asked changes nothing.
     Bytes stray(20, 0x51);
     stray[0] = 0xC1;
     stray[1] = 20;
     stray[2] = 0x0D;
     ASSERT_TRUE(kestrin_.Send(stray));
-    EXPECT_TRUE(WaitLogged("[LogOut] a confirmation of saves (1364283729) was dropped: no log-out waits for it"));
+    EXPECT_TRUE(WaitLogged(
+        "[KestrinSaveQueue] a confirmation of saves (1364283729) was dropped: none was asked on this link"));
     EXPECT_TRUE(pellam_.Quiet());
 }
 
@@ -147,16 +148,43 @@ TEST_F(LogOutHoldTest, WhileTheStorageLinkIsDownTheAccountStaysHeldAndEachNewCon
     auto frame = kestrin_.ReadFrame();
     EXPECT_EQ(frame, Save(0xA1));
     frame = kestrin_.ReadFrame();
-    ASSERT_TRUE(frame && IsConfirmationOf(*frame, "alpha"));
+    ASSERT_TRUE(frame && IsConfirmation(*frame));
     kestrin_.Drop();
     ASSERT_TRUE(WaitFor([] { return !KestrinLinkReady(); }));
     EXPECT_TRUE(pellam_.Quiet());
     EXPECT_EQ(Held(), 1u);
 
-    // The next connection is asked again, and its answer lets the log-out go.
+    // The next connection takes the save again, since the last one may have lost it, and is asked again; its answer
+    // lets the log-out go.
     ConnectStorageAccepted();
-    EXPECT_TRUE(ConfirmAfter("alpha").empty());
+    EXPECT_EQ(ConfirmAfter(), std::vector<Bytes>{Save(0xA1)});
     EXPECT_TRUE(IsLogOutOf(pellam_.ReadFrame(), "alpha"));
+}
+
+TEST_F(LogOutHoldTest, AConfirmationThatCannotGoNowWaitsForTheNextLinkAndNeverLetsTheLogOutGoByItself)
+{
+    // The link comes back and goes again before the service took anything: nothing is let go meanwhile.
+    AlphaLeaves();
+    ConnectStorage();
+    kestrin_.Drop();
+    ASSERT_TRUE(WaitFor([] { return !wsKestrinLink.IsUp(); }));
+    EXPECT_TRUE(pellam_.Quiet());
+    EXPECT_EQ(Held(), 1u);
+    // Another leave while it is down waits too, behind the first.
+    OnLoop([] {
+        const Bytes save = Save(0xB2);
+        ASSERT_TRUE(KestrinSaveSend(save.data(), static_cast<int>(save.size()), "Beta"));
+        GJUserCloseSend(&gObj[kFirstUser + 1]);
+    });
+    EXPECT_EQ(Held(), 2u);
+
+    // The next link takes each save with the confirmation behind it, in their order.
+    ConnectStorageAccepted();
+    EXPECT_EQ(ConfirmAfter(), std::vector<Bytes>{Save(0xA1)});
+    EXPECT_TRUE(IsLogOutOf(pellam_.ReadFrame(), "alpha"));
+    EXPECT_EQ(ConfirmAfter(), std::vector<Bytes>{Save(0xB2)});
+    EXPECT_TRUE(IsLogOutOf(pellam_.ReadFrame(), "beta"));
+    EXPECT_EQ(Held(), 0u);
 }
 
 TEST_F(LogOutHoldTest, TheLoginLinksLossOrAMovesArrivalDropsTheHeldLogOut)
@@ -175,7 +203,9 @@ TEST_F(LogOutHoldTest, TheLoginLinksLossOrAMovesArrivalDropsTheHeldLogOut)
     ASSERT_TRUE(WaitFor([] { return !PellamLinkReady(); }));
     EXPECT_TRUE(WaitLogged("[LogOut] 1 held log-out(s) dropped"));
     EXPECT_EQ(Held(), 0u);
-    ConfirmAfter("alpha");
-    ConfirmAfter("beta");
-    EXPECT_TRUE(WaitLogged("[LogOut] a confirmation of saves", 2));
+    // The answers that come still confirm the saves, and send nothing to the login service.
+    ConfirmAfter();
+    ConfirmAfter();
+    EXPECT_TRUE(WaitFor([this] { return OnLoopValue<size_t>([] { return KestrinSavesUnconfirmed(); }) == 0; }));
+    EXPECT_TRUE(pellam_.Quiet());
 }

@@ -1,6 +1,6 @@
 // The login service's answer to a move to another world server (JG 0x7A): the character is saved once, and once
-// the storage service has stored that save the client is sent to the destination's address from the map-server
-// table and the slot waits to go. A save that is not stored, or not in time, keeps the player here.
+// the storage service has stored that save and confirmed the saves sent with it, the client is sent to the
+// destination's address from the map-server table and the slot waits to go. A save that is not stored, or not in time, keeps the player here.
 #include "../objects/world_objects_fixture.h"
 
 #include "common/map_server_table.h"
@@ -101,10 +101,14 @@ TEST_F(MapServerMoveAnswerTest, AcceptedMoveSendsTheDestinationsAddress)
     EXPECT_TRUE(FramesTo(kFirstUser, 0xC3, 0xB1).empty());
     EXPECT_EQ(gObj[kFirstUser].m_bMapSvrMoveQuit, 0);
     EXPECT_EQ(gObj[kFirstUser].MapServerMoveSaved, 1);
-    EXPECT_EQ(KestrinSaveQueueFrames(), 1u);
+    EXPECT_EQ(KestrinSavesKept(), 1u);
     const uint32_t ticket = MapServerMoveSaveWaiting(kFirstUser);
     ASSERT_NE(ticket, 0u);
     SaveAnswered(ticket, 1);
+    // Stored, but the saves sent with it are not confirmed yet: the next server would read them.
+    EXPECT_TRUE(FramesTo(kFirstUser, 0xC3, 0xB1).empty());
+    EXPECT_EQ(MapServerMoveSaveWaiting(kFirstUser), ticket);
+    KestrinSavesConfirmAllForTest();
 
     const auto moves = FramesTo(kFirstUser, 0xC3, 0xB1);
     ASSERT_EQ(moves.size(), 1u);

@@ -98,18 +98,27 @@ TEST_F(StorageOrderTest, RequestsWaitingWhenTheLinkClosesGoWithItAndTheSavesStay
     FillTheLink();
     OnLoop([] { GDReqCharacterInfo(kFirstUser, "alpha", "Alpha"); });
     EXPECT_EQ(KestrinSaveQueueFrames(), 2u);
+    const size_t kept = OnLoopValue<size_t>([] { return KestrinSavesKept(); });
     kestrin_.Drop();
     ASSERT_TRUE(WaitFor([] { return !KestrinLinkReady(); }));
-    size_t left = 0;
-    OnLoop([&] { left = KestrinSaveQueueFrames(); });
-    EXPECT_EQ(left, 1u) << "the waiting save stays for the next connection";
+    EXPECT_EQ(OnLoopValue<size_t>([] { return KestrinSavesKept(); }), kept)
+        << "the waiting save and those the service did not confirm stay for the next connection";
     // With the link down a request is lost at once, as every request on a closed link.
+    const size_t waiting = OnLoopValue<size_t>([] { return KestrinSaveQueueFrames(); });
     OnLoop([] {
         const uint8_t load[28] = {0xC1, 28, 0x06};
         EXPECT_FALSE(KestrinRequestSend(load, sizeof(load), kFirstUser));
     });
-    OnLoop([&] { left = KestrinSaveQueueFrames(); });
-    EXPECT_EQ(left, 1u);
+    EXPECT_EQ(OnLoopValue<size_t>([] { return KestrinSaveQueueFrames(); }), waiting);
+    // The next connection takes the saves, and no load.
+    ConnectStorageAccepted();
+    for (size_t saves = 0; saves < kept;)
+    {
+        const auto frame = kestrin_.ReadFrame();
+        ASSERT_TRUE(frame.has_value()) << saves << " of " << kept << " saves came";
+        ASSERT_FALSE(IsLoadOf(*frame, kFirstUser));
+        saves += (*frame)[0] == 0xC2 && (*frame)[3] == 0x07 ? 1 : 0;
+    }
 }
 
 TEST_F(LinksFixture, SavesWaitWhileTheStorageLinkIsDownAndGoOutInOrderOnceItLoggedIn)
@@ -146,14 +155,18 @@ TEST_F(LinksFixture, SavesWaitWhileTheStorageLinkIsDownAndGoOutInOrderOnceItLogg
     OnLoop([&] { EXPECT_TRUE(Send(later, "Gamma")); });
     EXPECT_EQ(kestrin_.ReadFrame(), later);
 
-    // Lost again: the next save waits for the next log-in.
+    // Lost again before the service confirmed any of them: what it was sent goes again first, in its order, and
+    // Gamma's newer save takes the place of his older one, which nothing after it names.
     kestrin_.Drop();
     ASSERT_TRUE(WaitFor([] { return !KestrinLinkReady(); }));
     OnLoop([&] { EXPECT_TRUE(Send(Save(0x07, 7), "Gamma")); });
-    EXPECT_EQ(KestrinSaveQueueFrames(), 1u);
+    EXPECT_EQ(KestrinSaveQueueFrames(), 5u);
+    EXPECT_TRUE(Logged("[KestrinSaveQueue] the link closed with 5 save(s) not confirmed: they go again first on the "
+                       "next link"));
     ConnectStorage();
     ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
-    EXPECT_EQ(kestrin_.ReadFrame(), Save(0x07, 7));
+    for (const Bytes& expected : {alpha2, beta, alphaWarehouse, anonymous, Save(0x07, 7)})
+        EXPECT_EQ(kestrin_.ReadFrame(), expected);
 }
 
 TEST_F(LinksFixture, TheSaveQueueIsBoundedAndRefusesMalformedFrames)

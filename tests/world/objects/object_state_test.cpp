@@ -6,7 +6,9 @@
 #include "common/map_server_table.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_state.h"
+#include "world/objects/close_answer.h"
 #include "world/wire/client/join_senders.h"
+#include "world/wire/links/storage_save_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -335,8 +337,16 @@ TEST_F(ObjectStateTest, CloseCountdownSendsFiveNoticesThenCloses)
     EXPECT_EQ(notices, 5);
     ClearSent();
     Seconds(1);
-    EXPECT_EQ(FramesTo(kFirstUser, 0xC3, 0xF1).at(0), (std::vector<uint8_t>{0xC3, 0x05, 0xF1, 0x02, 0x00}));
+    // He has left, and is told so once the storage service confirmed the leave's saves; meanwhile he waits.
     EXPECT_EQ(u.CloseCount, 0);
+    EXPECT_EQ(u.Connected, PLAYER_LOGGED);
+    EXPECT_TRUE(FramesTo(kFirstUser, 0xC3, 0xF1).empty());
+    Seconds(5);
+    EXPECT_TRUE(FramesTo(kFirstUser, 0xC3, 0xF1).empty());
+    EXPECT_EQ(NoticesTo(kFirstUser).size(), 1u) << "told why he still waits, once";
+    KestrinSavesConfirmAllForTest();
+    EXPECT_EQ(FramesTo(kFirstUser, 0xC3, 0xF1).at(0), (std::vector<uint8_t>{0xC3, 0x05, 0xF1, 0x02, 0x00}));
+    EXPECT_FALSE(CloseAnswerWaiting(kFirstUser));
 }
 
 TEST_F(ObjectStateTest, ChatLimitEndsWithOneNotice)

@@ -43,7 +43,7 @@
 #include "world/handlers/links/pet_option_answers.h"
 #include "world/handlers/links/service_links.h"
 #include "world/wire/links/character_messages.h"
-#include "world/wire/links/log_out_hold.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/wire/links/ticketed_requests.h"
 #include "world/handlers/links/warehouse_answers.h"
 #include "world/data/object_table.h"

@@ -10,6 +10,8 @@
 #include "world/wire/client/notice.h"
 #include "world/wire/links/character_messages.h"
 #include "world/wire/links/pellam_requests.h"
+#include "world/wire/links/quorin_save_queue.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
@@ -29,6 +31,9 @@ struct WaitingMove
     uint32_t since = 0;
     uint16_t destinationCode = 0;
     MapServerMoveMessage message{};
+    uint64_t storageMark = 0; // the confirmation of everything sent to the storage service with the move's save
+    uint64_t gensMark = 0;    // of the gens saves on the extended storage link; 0: none
+    bool stored = false;      // the storage service answered that it stored the move's save
 };
 
 // By user slot; a slot moves once at a time.
@@ -110,6 +115,10 @@ void MapServerMoveSaveAndGo(int index, const MapServerMoveMessage& move, uint16_
         waiting.ticket = ++gLastTicket;
     if (GJSetCharacterMoveInfo(obj, index, waiting.ticket) == 0)
         return CallOff(index, move, "the character could not be saved for it");
+    // The next server reads what the other saves of the move store too: they must be stored before the client goes.
+    waiting.storageMark = KestrinSavesMark();
+    if (QuorinSavesUnconfirmed(obj.AccountID))
+        waiting.gensMark = QuorinSavesMark();
     gMoves[index] = waiting;
 }
 
@@ -125,23 +134,48 @@ void DGCharMoveSaveResult(const uint8_t* frame, int size)
                     index);
         return;
     }
-    const WaitingMove move = found->second;
-    gMoves.erase(found);
+    WaitingMove& move = found->second;
     if (!StillMoving(index, move) || std::strncmp(gObj[index].Name, answer.name, sizeof(answer.name)) != 0)
     {
+        gMoves.erase(found);
         gLog.LogAdd("[MapServerMng] The answer to a move's save for slot %d was dropped: the slot no longer holds "
                     "the moving character",
                     index);
         return;
     }
     if (answer.stored != 1)
-        return CallOff(index, move.message, "the storage service did not store the character");
-    OBJECT_DATA& obj = gObj[index];
-    obj.m_bMapSvrMoveQuit = 1;
-    obj.MapServerLeaveTick = GetTickCount();
-    SendMapServerMove(index, move.message);
-    gLog.LogAdd("[MapServerMng] [%s][%s] JG [0x7A] - Move Map Request OK : MAPSVR_D:%d", obj.AccountID, obj.Name,
-                move.destinationCode);
+    {
+        const MapServerMoveMessage message = move.message;
+        gMoves.erase(found);
+        return CallOff(index, message, "the storage service did not store the character");
+    }
+    move.stored = true;
+    MapServerMovesSavesConfirmed();
+}
+
+void MapServerMovesSavesConfirmed()
+{
+    for (auto it = gMoves.begin(); it != gMoves.end();)
+    {
+        const WaitingMove& move = it->second;
+        if (!move.stored || !KestrinSavesReached(move.storageMark) ||
+            (move.gensMark != 0 && !QuorinSavesReached(move.gensMark)))
+        {
+            ++it;
+            continue;
+        }
+        const int index = it->first;
+        const WaitingMove going = move;
+        it = gMoves.erase(it);
+        if (!StillMoving(index, going))
+            continue;
+        OBJECT_DATA& obj = gObj[index];
+        obj.m_bMapSvrMoveQuit = 1;
+        obj.MapServerLeaveTick = GetTickCount();
+        SendMapServerMove(index, going.message);
+        gLog.LogAdd("[MapServerMng] [%s][%s] JG [0x7A] - Move Map Request OK : MAPSVR_D:%d", obj.AccountID, obj.Name,
+                    going.destinationCode);
+    }
 }
 
 void MapServerMoveSavesLinkClosed()

@@ -1,7 +1,8 @@
 #pragma once
 // A move to another world server goes ahead only once the storage service has stored the character's save for it:
 // the login service's grant (JG 0x7A) sends the answered save, and the client learns the next server's address
-// when the answer says that the save was written; the next server loads the character only after the client came,
+// when the answer says that the save was written and the services confirmed the saves sent with it (his gens points
+// on the extended storage link among them); the next server loads the character only after the client came,
 // so it finds what was saved here. While the storage link is not ready the move is refused, and so it is when the
 // save is not written, when the link closes before the answer or when the answer does not come in time: the
 // character stays here as he was (the save for the move no longer forbids his later saves). Window thread, world
@@ -37,8 +38,10 @@ void RefuseMapServerMove(int index);
 // The login service granted the move to the destination code: the character is saved for it, and the message
 // goes to the client once the save is stored.
 void MapServerMoveSaveAndGo(int index, const MapServerMoveMessage& move, uint16_t destinationCode);
-// The storage service's answer to a move's save (C1 16 0C).
+// The storage service's answer to a move's save (C1 16 0C): the client goes once the other saves are confirmed too.
 void DGCharMoveSaveResult(const uint8_t* frame, int size);
+// The services confirmed saves: the moves whose saves are all stored go.
+void MapServerMovesSavesConfirmed();
 // The storage link closed: no move that waits is answered any more.
 void MapServerMoveSavesLinkClosed();
 // Once a second: the moves whose answer did not come in time.

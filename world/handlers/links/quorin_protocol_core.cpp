@@ -11,6 +11,7 @@
 #include "world/handlers/links/quorin_protocol_core.h"
 #include "world/handlers/links/service_links.h"
 #include "world/handlers/links/union_answers.h"
+#include "world/wire/links/quorin_save_queue.h"
 #include "world/data/object_table.h"
 #include "world/social/guild_class.h"
 #include "world/data/social/guild_union.h"
@@ -111,6 +112,7 @@ void QuorinAnsUnionRivalList(const uint8_t* frame, int size)
 const LinkRoute kQuorinRoutes[] = {
     {0x00, SubAt::None, 0, 0, kC1Sub, QuorinAnsServerLogin, "QuorinAnsServerLogin"},
     {0x02, SubAt::None, 0, 0, 21, QuorinAnsCharClose, "QuorinAnsCharClose"},
+    {0x0D, SubAt::None, 0, 0, 20, QuorinAnsSavesConfirmed, "QuorinAnsSavesConfirmed"},
     {0x30, SubAt::None, 0, 0, 67, QuorinAnsGuildCreate, "QuorinAnsGuildCreate"},
     {0x31, SubAt::None, 0, 0, 26, QuorinAnsGuildDestroy, "QuorinAnsGuildDestroy"},
     {0x32, SubAt::None, 0, 0, 30, QuorinAnsGuildMemberAdd, "QuorinAnsGuildMemberAdd"},

@@ -14,6 +14,7 @@
 #include "world/handlers/links/map_server_move_save.h"
 #include "world/handlers/links/service_login_state.h"
 #include "world/wire/links/log_out_hold.h"
+#include "world/wire/links/quorin_save_queue.h"
 #include "world/wire/links/storage_save_queue.h"
 #include "world/wire/links/ticketed_requests.h"
 #include "world/objects/object_life_cycle.h"
@@ -185,7 +186,6 @@ void KestrinLinkClosed()
     gKestrinLoggedIn = false;
     ClearStorageTickets();
     KestrinSaveQueueLinkClosed();
-    LogOutHoldStorageLinkClosed();
     gLog.LogAddColor(LOG_RED, "Valdor closed because Kestrin is closed.");
     MapServerMoveSavesLinkClosed();
 }
@@ -227,6 +227,7 @@ void QuorinLinkClosed()
     gLog.LogAddColor(LOG_RED, "Valdor closed because Kestrin is closed.");
     wsQuorinLink.CloseSocket();
     gQuorinLoggedIn = false;
+    QuorinSaveQueueLinkClosed();
     if (gObj != nullptr)
     {
         for (int index = 0; index < ObjectTableCount(); ++index)
@@ -285,6 +286,8 @@ void OnKsLinkEvent(intptr_t notice)
 void OnQuorinLinkEvent(intptr_t notice)
 {
     LinkEvent(gQuorinPlan, notice, QuorinLinkClosed);
+    if (NoticeEvent(notice) == FD_WRITE)
+        QuorinSaveQueueFlush();
 }
 
 void PellamLoginAccepted()
@@ -311,12 +314,12 @@ void KestrinLoginAccepted()
     gKestrinLoggedIn = true;
     ServiceLoginAccepted(KestrinAuthenticated);
     KestrinSaveQueueFlush();
-    LogOutHoldStorageLinkReady();
 }
 
 void QuorinLoginAccepted()
 {
     gQuorinLoggedIn = true;
+    QuorinSaveQueueFlush();
 }
 
 void CloseServiceLinks()
@@ -378,10 +381,7 @@ ServiceLinksFinish ServiceLinksFinishState()
         else
             ++state.lost;
         if (plan == &gKestrinPlan)
-        {
-            state.storageConfirmed = false;
             state.storageWaiting = plan->link.IsUp();
-        }
     }
     return state;
 }

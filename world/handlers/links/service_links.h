@@ -51,7 +51,6 @@ struct ServiceLinksFinish
 {
     int waiting = 0; // shut, the service's close still to come
     int lost = 0;    // shut, and closed by an error of ours before the service's close: not confirmed
-    bool storageConfirmed = true; // the storage link, the characters' saves, is not among those
     bool storageWaiting = false;  // the storage link is among the waiting
 };
 ServiceLinksFinish ServiceLinksFinishState();

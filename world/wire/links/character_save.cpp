@@ -219,11 +219,11 @@ int GJSetCharacterPairInfo(OBJECT_DATA& first, OBJECT_DATA& second)
     pair->h.set(KM::kCharSavePair, sizeof(*pair));
     BuildCharacterSave(first, pair->first);
     BuildCharacterSave(second, pair->second);
-    // Older saves of the two that still wait go: the joint save carries both states, and a newer save of either
-    // would otherwise take the older one's place ahead of it.
+    // Older saves of the two that still wait go: the joint save carries both states. It names both, so that a newer
+    // save of either never takes a place ahead of it.
     for (OBJECT_DATA* side : sides)
         KestrinSaveQueueDrop(KM::kCharSave, side->Name);
-    if (!KestrinSaveSend(pair.get(), sizeof(*pair), ""))
+    if (!KestrinSaveSendOfTwo(pair.get(), sizeof(*pair), first.Name, second.Name))
     {
         gLog.LogAddColor(LOG_RED, "%s %s Character data save fail", first.Name, second.Name);
         return 0;

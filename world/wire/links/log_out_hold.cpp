@@ -1,31 +1,29 @@
 #include "world/wire/links/log_out_hold.h"
 
 #include "common/log.h"
-#include "world/wire/links/character_messages.h"
+#include "world/wire/links/quorin_save_queue.h"
 #include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 #include <iterator>
 #include <string>
 #include <vector>
 
 namespace PL = PellamLoginMsg;
-namespace KM = KsCharacterLinkMsg;
 
 namespace
 {
 struct HeldLogOut
 {
-    uint32_t ticket = 0; // of the confirmation on its way; 0: none is (the storage link is not ready)
+    uint64_t storageMark = 0; // the storage link's confirmation it waits for
+    uint64_t gensMark = 0;    // the extended storage link's; 0: none
     PL::GJUserClose message{};
     std::vector<PL::GJAccountRequest> logIns; // of the account on this server, to follow the log-out
 };
 
 std::deque<HeldLogOut> gHeld;
-uint32_t gLastTicket = 0;
 
 std::string AccountOf(const HeldLogOut& held)
 {
@@ -46,36 +44,9 @@ void SendLogIns(const HeldLogOut& held)
         wsPellamLink.SendPacket(&request, sizeof(request));
 }
 
-// The held log-out after it.
-std::deque<HeldLogOut>::iterator Release(std::deque<HeldLogOut>::iterator held)
+bool Confirmed(const HeldLogOut& held)
 {
-    wsPellamLink.SendPacket(&held->message, sizeof(held->message));
-    SendLogIns(*held);
-    return gHeld.erase(held);
-}
-
-// Behind the saves sent before it; false when the save queue could not keep it.
-bool SendConfirmation(HeldLogOut& held)
-{
-    KM::SavesConfirm m{};
-    m.h.set(KM::kSavesConfirm, sizeof(m));
-    std::memcpy(m.account, held.message.account, sizeof(m.account));
-    if (++gLastTicket == 0)
-        ++gLastTicket;
-    m.ticket = gLastTicket;
-    if (!KestrinAfterSavesSend(&m, sizeof(m)))
-        return false;
-    held.ticket = m.ticket;
-    return true;
-}
-
-// A confirmation the save queue cannot keep would hold the account until the link comes again: the saves before it
-// are as stored as they will be, and the log-out goes now, as before. The held log-out after it.
-std::deque<HeldLogOut>::iterator ConfirmationNotKept(std::deque<HeldLogOut>::iterator held)
-{
-    gLog.LogAddColor(LOG_RED, "[LogOut] the confirmation of (%s)'s saves was not kept: the log-out goes now",
-                     AccountOf(*held).c_str());
-    return Release(held);
+    return KestrinSavesReached(held.storageMark) && (held.gensMark == 0 || QuorinSavesReached(held.gensMark));
 }
 } // namespace
 
@@ -86,16 +57,20 @@ void HoldLogOut(const PL::GJUserClose& message)
         wsPellamLink.SendPacket(&message, sizeof(message));
         return;
     }
-    gHeld.push_back({0, message, {}});
+    HeldLogOut held{0, 0, message, {}};
+    const std::string account = AccountOf(held);
+    held.storageMark = KestrinSavesMark();
+    if (QuorinSavesUnconfirmed(account.c_str()))
+        held.gensMark = QuorinSavesMark();
     if (!KestrinLinkReady())
-    {
         gLog.LogAddColor(LOG_ORANGE, "[LogOut] (%s) stays logged in until the storage link is back and its saves are "
                                      "confirmed",
-                         AccountOf(gHeld.back()).c_str());
-        return;
-    }
-    if (!SendConfirmation(gHeld.back()))
-        ConfirmationNotKept(std::prev(gHeld.end()));
+                         account.c_str());
+    else if (held.gensMark != 0 && !QuorinLinkReady())
+        gLog.LogAddColor(LOG_ORANGE, "[LogOut] (%s) stays logged in until the extended storage link is back and its "
+                                     "gens saves are confirmed",
+                         account.c_str());
+    gHeld.push_back(std::move(held));
 }
 
 void AccountRequestSend(const PL::GJAccountRequest& request, std::string_view account)
@@ -106,18 +81,20 @@ void AccountRequestSend(const PL::GJAccountRequest& request, std::string_view ac
         wsPellamLink.SendPacket(&request, sizeof(request));
 }
 
-void DGSavesConfirmed(const uint8_t* frame, int size)
+void LogOutHoldSavesConfirmed()
 {
-    KM::SavesConfirm answer{};
-    std::memcpy(&answer, frame, std::min<size_t>(sizeof(answer), static_cast<size_t>(size)));
-    auto held = std::find_if(gHeld.begin(), gHeld.end(),
-                             [&](const HeldLogOut& h) { return h.ticket != 0 && h.ticket == answer.ticket; });
-    if (held == gHeld.end())
+    // Held in the order of their marks: past the first whose storage mark is not reached, none is.
+    for (auto held = gHeld.begin(); held != gHeld.end() && KestrinSavesReached(held->storageMark);)
     {
-        gLog.LogAdd("[LogOut] a confirmation of saves (%u) was dropped: no log-out waits for it", answer.ticket);
-        return;
+        if (!Confirmed(*held))
+        {
+            ++held;
+            continue;
+        }
+        wsPellamLink.SendPacket(&held->message, sizeof(held->message));
+        SendLogIns(*held);
+        held = gHeld.erase(held);
     }
-    Release(held);
 }
 
 void LogOutHoldAccountArrived(std::string_view account)
@@ -130,18 +107,6 @@ void LogOutHoldAccountArrived(std::string_view account)
         SendLogIns(held);
         return true;
     });
-}
-
-void LogOutHoldStorageLinkReady()
-{
-    for (auto held = gHeld.begin(); held != gHeld.end();)
-        held = held->ticket != 0 || SendConfirmation(*held) ? std::next(held) : ConfirmationNotKept(held);
-}
-
-void LogOutHoldStorageLinkClosed()
-{
-    for (HeldLogOut& held : gHeld)
-        held.ticket = 0;
 }
 
 void LogOutHoldLoginLinkClosed()

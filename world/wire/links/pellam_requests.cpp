@@ -7,6 +7,7 @@
 #include "world/base/link_text.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/wire/links/log_out_hold.h"
+#include "world/wire/links/quorin_save_queue.h"
 #include "world/wire/links/ticketed_requests.h"
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
@@ -95,6 +96,17 @@ void GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x,
         // The move would carry the character only as the storage service last stored it: the user stays here, and
         // the login service is not asked (a move it grants stays pending until the account leaves).
         gLog.LogAddColor(LOG_RED, "[MapServerMng] [%s][%s] Map Server Move refused: the storage link is not ready (%d)",
+                         obj.AccountID, obj.Name, index);
+        gMomentMapServerMoveRefused.Raise(index);
+        return;
+    }
+    const USER_DATA* user = obj.lpUserData;
+    if (QuorinSavesKept() && !QuorinLinkReady() && user != nullptr &&
+        (user->GensInfluence != 0 || user->GensKillListLoaded != 0))
+    {
+        // The next server would load his gens points as the extended storage service last stored them.
+        gLog.LogAddColor(LOG_RED,
+                         "[MapServerMng] [%s][%s] Map Server Move refused: the extended storage link is not ready (%d)",
                          obj.AccountID, obj.Name, index);
         gMomentMapServerMoveRefused.Raise(index);
         return;

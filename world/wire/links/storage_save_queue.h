@@ -1,38 +1,48 @@
 #pragma once
-// Saves for the storage service wait here while the storage link is down or its log-in has not been
-// accepted yet, and go out in their order once it is back, instead of being lost. A newer save of the same
-// head code and owner (character or account name) replaces the one waiting. Saves also wait while the link's
-// send queue is over half full, and the requests that read what they store wait behind them. The queue is
-// bounded; it is touched under the world lock only.
+// The storage link's kept saves (world/wire/links/link_save_queue.h): every save for the storage service is kept until
+// the service confirmed it stored it, and goes again on the next link when the link closes first. Saves also wait
+// while the link's send queue is over half full, and the requests that read what they store wait behind them.
+// Touched under the world lock only.
+#include "world/wire/links/link_save_queue.h"
+
 #include <cstddef>
 #include <cstdint>
 
-constexpr size_t kSaveQueueMaxFrames = 4096;
-constexpr size_t kSaveQueueMaxBytes = 32u * 1024u * 1024u;
-
-// Sends a save now when the link is ready and nothing waits, else queues it; false when it was dropped
-// (an empty or malformed frame, or a full queue). An empty owner never replaces a waiting save.
+// Sends a save now when the link is ready and nothing waits, else keeps it; false when it was dropped (an empty or
+// malformed frame, or the bound reached). A newer save of the same head code and owner (character or account name)
+// replaces the waiting one where no later waiting save names him; an empty owner never replaces one.
 bool KestrinSaveSend(const void* frame, int length, const char* owner);
+// The joint save of two characters: it names both, so that neither's later save takes a place ahead of it.
+bool KestrinSaveSendOfTwo(const void* frame, int length, const char* first, const char* second);
 // A request that reads what the saves here store (a character, an account's characters, a warehouse), asked for
 // the user slot: sent now when nothing waits, else behind the waiting saves, so that the storage service runs them
 // first. By its turn a request whose slot holds another connection is dropped (its answer would reach no one), and
 // so are the requests still waiting when the link closes (as those it had sent, they are not answered). A closed
 // link loses it at once, as any request. False when it was not sent or kept.
 bool KestrinRequestSend(const void* frame, int length, int index);
-// A request of the server's own that must follow the saves sent before it (the confirmation of an account's saves):
-// sent now when nothing waits, else behind them; like the requests above it goes when the link closes, and a link
-// that is not up takes none. False when it was not sent or kept.
-bool KestrinAfterSavesSend(const void* frame, int length);
-// The storage link closed: the requests that wait here go.
+// A confirmation of everything sent to the storage service so far, saves and the rest: its mark, reached once the
+// service answered it (on this link or, when it closes first, on a later one).
+uint64_t KestrinSavesMark();
+bool KestrinSavesReached(uint64_t mark);
+// The storage service's answer to a confirmation (C1 14 0D).
+void DGSavesConfirmed(const uint8_t* frame, int size);
+// The storage link closed: the saves it did not confirm go again on the next link; the requests that wait go.
 void KestrinSaveQueueLinkClosed();
 // A save of the owner that carries a newer state is about to go under another owner (the joint save of two
-// characters): the owner's waiting save of the head is dropped, so it cannot replace and overtake it later.
+// characters): the owner's waiting save of the head is dropped.
 void KestrinSaveQueueDrop(uint8_t head, const char* owner);
 // Sends what waits, as far as the link's send queue takes it; called when the storage service accepts the
 // log-in and on every write notice of the storage link.
 void KestrinSaveQueueFlush();
 
+// Saves and requests waiting to be sent, and their bytes.
 size_t KestrinSaveQueueFrames();
 size_t KestrinSaveQueueBytes();
+// Saves sent and not confirmed yet.
+size_t KestrinSavesUnconfirmed();
+// Saves not confirmed yet, waiting or sent (the stop counts them).
+size_t KestrinSavesKept();
 // Shutdown and tests.
 void KestrinSaveQueueClear();
+// Tests without a service: it confirmed everything kept and asked.
+void KestrinSavesConfirmAllForTest();

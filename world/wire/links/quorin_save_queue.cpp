@@ -1,0 +1,99 @@
+#include "world/wire/links/quorin_save_queue.h"
+
+#include "world/base/config_read.h"
+#include "world/data/moments.h"
+#include "world/wire/links/link_save_queue.h"
+#include "world/wire/service_link_sockets.h"
+
+namespace
+{
+LinkSaveQueue& Saves()
+{
+    static LinkSaveQueue saves("[QuorinSaveQueue]", "extended storage link", wsQuorinLink, QuorinLinkReady);
+    return saves;
+}
+
+// The head and sub code of a C1 frame.
+uint16_t HeadAndSub(const void* frame, int length)
+{
+    const auto* f = static_cast<const uint8_t*>(frame);
+    if (f == nullptr || length < 4)
+        return 0;
+    return static_cast<uint16_t>(f[2] << 8 | f[3]);
+}
+} // namespace
+
+bool QuorinSavesKept()
+{
+    return gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD;
+}
+
+bool QuorinSaveSend(const void* frame, int length, const char* name, const char* account)
+{
+    if (!QuorinSavesKept())
+        return wsQuorinLink.SendPacket(frame, length);
+    return Saves().Save(frame, length, HeadAndSub(frame, length),
+                        {name != nullptr ? name : "", {}, account != nullptr ? account : ""});
+}
+
+bool QuorinSavesUnconfirmed(const char* account)
+{
+    return account != nullptr && Saves().Unconfirmed(account);
+}
+
+uint64_t QuorinSavesMark()
+{
+    return Saves().Mark();
+}
+
+bool QuorinSavesReached(uint64_t mark)
+{
+    return Saves().Reached(mark);
+}
+
+void QuorinAnsSavesConfirmed(const uint8_t* frame, int size)
+{
+    if (Saves().Answered(frame, size))
+        gMomentSavesConfirmed.Raise();
+}
+
+bool QuorinSavesAllConfirmed()
+{
+    return Saves().AllConfirmed();
+}
+
+void QuorinSaveQueueLinkClosed()
+{
+    Saves().LinkClosed();
+}
+
+void QuorinSaveQueueFlush()
+{
+    Saves().Flush();
+}
+
+size_t QuorinSaveQueueFrames()
+{
+    return Saves().WaitingFrames();
+}
+
+size_t QuorinSavesUnconfirmedFrames()
+{
+    return Saves().UnconfirmedFrames();
+}
+
+void QuorinSaveQueueClear()
+{
+    Saves().Clear();
+}
+
+size_t QuorinSavesKeptCount()
+{
+    return Saves().KeptSaves();
+}
+
+void QuorinSavesConfirmAllForTest()
+{
+    Saves().ConfirmAllForTest();
+    gMomentSavesConfirmed.Raise();
+}
