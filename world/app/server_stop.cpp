@@ -6,6 +6,7 @@
 #include "world/handlers/links/service_links.h"
 #include "world/wire/links/log_out_hold.h"
 #include "world/wire/links/quorin_save_queue.h"
+#include "world/wire/links/save_marks.h"
 #include "world/wire/links/storage_save_queue.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/data/object_table.h"
@@ -27,9 +28,8 @@ enum class StopStep
 StopStep gStep = StopStep::None;
 uint32_t gStartTick = 0;
 bool gLoginShut = false;
-// The confirmations of everything the stop saved, on the storage link and on the extended storage link (0: none).
-uint64_t gStorageMark = 0;
-uint64_t gGensMark = 0;
+// The confirmations of everything the stop saved, on the storage link and on the extended storage link.
+SaveMarks gStopMarks;
 // The characters the stop saved: named when the storage server does not confirm their saves.
 std::vector<std::string> gSaved;
 constexpr size_t kNamesPerLine = 25;
@@ -65,11 +65,6 @@ void NameUnconfirmed()
     }
 }
 
-bool SavesConfirmed()
-{
-    return KestrinSavesReached(gStorageMark) && (gGensMark == 0 || QuorinSavesReached(gGensMark));
-}
-
 // clean: every service confirmed what went out to it; savesConfirmed: the storage service did. Otherwise the
 // exit says so, and the characters are named when their saves are among it.
 void EndStop(MainLoop& window, bool clean, bool savesConfirmed)
@@ -94,8 +89,7 @@ void BeginServerStop(MainLoop& window, const std::string& why)
     window.KillTimer(WINDOW_TIMER_DISPLAY);
     ServiceLinksBeginStop();
     const int characters = SaveEveryCharacter();
-    gStorageMark = KestrinSavesMark();
-    gGensMark = QuorinSavesAllConfirmed() ? 0 : QuorinSavesMark();
+    gStopMarks = {KestrinSavesMark(), QuorinSavesAllConfirmed() ? 0 : QuorinSavesMark()};
     gLog.LogAddColor(LOG_ORANGE, "[Stop] %s: Valdor stops; %d character(s) saved, waiting for the storage server",
                      why.c_str(), characters);
     window.SetTimer(WINDOW_TIMER_STOP, kStopTickMs);
@@ -110,7 +104,7 @@ void ServerStopTick(MainLoop& window)
     case StopStep::Sending:
         // Only what the storage services confirmed counts: a link that closes meanwhile comes again with the retry
         // timer, and what it did not confirm goes on it first.
-        if (SavesConfirmed() && ServiceLinkBacklog() == 0)
+        if (gStopMarks.Reached() && ServiceLinkBacklog() == 0)
         {
             gLog.LogAdd("[Stop] every save was confirmed (%u ms): the links are shut for the services to confirm the "
                         "rest",

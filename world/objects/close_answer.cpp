@@ -6,8 +6,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/wire/client/join_senders.h"
 #include "world/wire/client/notice.h"
-#include "world/wire/links/quorin_save_queue.h"
-#include "world/wire/links/storage_save_queue.h"
+#include "world/wire/links/save_marks.h"
 
 #include <map>
 
@@ -19,8 +18,7 @@ constexpr uint32_t kWaitNoticeMs = (CLOSE_COUNTDOWN_SECONDS - 1) * 1000u;
 struct WaitingAnswer
 {
     uint64_t connection = 0;
-    uint64_t storageMark = 0;
-    uint64_t gensMark = 0; // 0: none
+    SaveMarks marks;
     uint8_t result = 0;
     bool closeAfter = false;
     uint32_t since = 0;
@@ -47,10 +45,8 @@ void AnswerCloseOnceSaved(int index, uint8_t result, bool closeAfter)
             CloseClient(index);
         return;
     }
-    WaitingAnswer wait{ClientConnectionGeneration(index), KestrinSavesMark(), 0, result, closeAfter, GetTickCount()};
-    if (QuorinSavesUnconfirmed(gObj[index].AccountID))
-        wait.gensMark = QuorinSavesMark();
-    gWaiting[index] = wait;
+    gWaiting[index] = {ClientConnectionGeneration(index), SaveMarks::AskFor(gObj[index].AccountID), result, closeAfter,
+                       GetTickCount()};
 }
 
 void CloseAnswersSavesConfirmed()
@@ -58,7 +54,7 @@ void CloseAnswersSavesConfirmed()
     for (auto it = gWaiting.begin(); it != gWaiting.end();)
     {
         const WaitingAnswer& wait = it->second;
-        if (!KestrinSavesReached(wait.storageMark) || (wait.gensMark != 0 && !QuorinSavesReached(wait.gensMark)))
+        if (!wait.marks.Reached())
         {
             ++it;
             continue;

@@ -10,8 +10,7 @@
 #include "world/wire/client/notice.h"
 #include "world/wire/links/character_messages.h"
 #include "world/wire/links/pellam_requests.h"
-#include "world/wire/links/quorin_save_queue.h"
-#include "world/wire/links/storage_save_queue.h"
+#include "world/wire/links/save_marks.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
@@ -31,9 +30,8 @@ struct WaitingMove
     uint32_t since = 0;
     uint16_t destinationCode = 0;
     MapServerMoveMessage message{};
-    uint64_t storageMark = 0; // the confirmation of everything sent to the storage service with the move's save
-    uint64_t gensMark = 0;    // of the gens saves on the extended storage link; 0: none
-    bool stored = false;      // the storage service answered that it stored the move's save
+    SaveMarks marks;     // the confirmations of what was sent with the move's save
+    bool stored = false; // the storage service answered that it stored the move's save
 };
 
 // By user slot; a slot moves once at a time.
@@ -110,15 +108,13 @@ void MapServerMoveSaveAndGo(int index, const MapServerMoveMessage& move, uint16_
         return;
     if (!KestrinLinkReady())
         return CallOff(index, move, "the storage link is not ready");
-    WaitingMove waiting{++gLastTicket, ClientConnectionGeneration(index), GetTickCount(), destinationCode, move};
+    WaitingMove waiting{++gLastTicket, ClientConnectionGeneration(index), GetTickCount(), destinationCode, move, {}, false};
     if (waiting.ticket == 0)
         waiting.ticket = ++gLastTicket;
     if (GJSetCharacterMoveInfo(obj, index, waiting.ticket) == 0)
         return CallOff(index, move, "the character could not be saved for it");
     // The next server reads what the other saves of the move store too: they must be stored before the client goes.
-    waiting.storageMark = KestrinSavesMark();
-    if (QuorinSavesUnconfirmed(obj.AccountID))
-        waiting.gensMark = QuorinSavesMark();
+    waiting.marks = SaveMarks::AskFor(obj.AccountID);
     gMoves[index] = waiting;
 }
 
@@ -158,8 +154,7 @@ void MapServerMovesSavesConfirmed()
     for (auto it = gMoves.begin(); it != gMoves.end();)
     {
         const WaitingMove& move = it->second;
-        if (!move.stored || !KestrinSavesReached(move.storageMark) ||
-            (move.gensMark != 0 && !QuorinSavesReached(move.gensMark)))
+        if (!move.stored || !move.marks.Reached())
         {
             ++it;
             continue;

@@ -1,7 +1,7 @@
 #include "world/wire/links/log_out_hold.h"
 
 #include "common/log.h"
-#include "world/wire/links/quorin_save_queue.h"
+#include "world/wire/links/save_marks.h"
 #include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 
@@ -17,8 +17,7 @@ namespace
 {
 struct HeldLogOut
 {
-    uint64_t storageMark = 0; // the storage link's confirmation it waits for
-    uint64_t gensMark = 0;    // the extended storage link's; 0: none
+    SaveMarks marks;
     PL::GJUserClose message{};
     std::vector<PL::GJAccountRequest> logIns; // of the account on this server, to follow the log-out
 };
@@ -43,11 +42,6 @@ void SendLogIns(const HeldLogOut& held)
     for (const PL::GJAccountRequest& request : held.logIns)
         wsPellamLink.SendPacket(&request, sizeof(request));
 }
-
-bool Confirmed(const HeldLogOut& held)
-{
-    return KestrinSavesReached(held.storageMark) && (held.gensMark == 0 || QuorinSavesReached(held.gensMark));
-}
 } // namespace
 
 void HoldLogOut(const PL::GJUserClose& message)
@@ -57,16 +51,14 @@ void HoldLogOut(const PL::GJUserClose& message)
         wsPellamLink.SendPacket(&message, sizeof(message));
         return;
     }
-    HeldLogOut held{0, 0, message, {}};
+    HeldLogOut held{{}, message, {}};
     const std::string account = AccountOf(held);
-    held.storageMark = KestrinSavesMark();
-    if (QuorinSavesUnconfirmed(account.c_str()))
-        held.gensMark = QuorinSavesMark();
+    held.marks = SaveMarks::AskFor(account.c_str());
     if (!KestrinLinkReady())
         gLog.LogAddColor(LOG_ORANGE, "[LogOut] (%s) stays logged in until the storage link is back and its saves are "
                                      "confirmed",
                          account.c_str());
-    else if (held.gensMark != 0 && !QuorinLinkReady())
+    else if (held.marks.gens != 0 && !QuorinLinkReady())
         gLog.LogAddColor(LOG_ORANGE, "[LogOut] (%s) stays logged in until the extended storage link is back and its "
                                      "gens saves are confirmed",
                          account.c_str());
@@ -84,9 +76,9 @@ void AccountRequestSend(const PL::GJAccountRequest& request, std::string_view ac
 void LogOutHoldSavesConfirmed()
 {
     // Held in the order of their marks: past the first whose storage mark is not reached, none is.
-    for (auto held = gHeld.begin(); held != gHeld.end() && KestrinSavesReached(held->storageMark);)
+    for (auto held = gHeld.begin(); held != gHeld.end() && KestrinSavesReached(held->marks.storage);)
     {
-        if (!Confirmed(*held))
+        if (!held->marks.Reached())
         {
             ++held;
             continue;
