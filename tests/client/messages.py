@@ -1912,10 +1912,17 @@ def parse_castle_register_info(f):
             "give_up": f[17], "sequence": f[18]}
 
 
+def parse_castle_side(f):
+    """C1 05 B2 19: 4 the player's siege side (0 none, 1 defenders, 2-4 attackers)."""
+    need(f, 0x05, "castle side")
+    return {"side": f[4]}
+
+
 PARSERS.update({
     (0xB2, 0x00): ("castle_state", parse_castle_state),
     (0xB2, 0x01): ("castle_register", parse_castle_register),
     (0xB2, 0x03): ("castle_register_info", parse_castle_register_info),
+    (0xB2, 0x19): ("castle_side", parse_castle_side),
 })
 
 

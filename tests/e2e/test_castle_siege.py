@@ -3,7 +3,8 @@ copy of the sample data. The castle's first load stores a new castle whose cycle
 registration state runs. Aldric, master of the guild Lions and an event game master with the siege right,
 registers his guild and asks the state, each answer byte for byte; his siege commands announce the attackers,
 start the battle, hand the castle to Lions as a crown capture does, and end the battle. The new owner is in the
-database, and after a restart of both programs the state answer names Lions and its master.
+database, and after a restart of both programs the state answer names Lions and its master. With Aldric on the
+castle map, taking the castle tells him his new side.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import time
 
@@ -18,11 +19,14 @@ GM = ("test1", "Aldric")
 GUILD = "Lions"
 SIEGE_RIGHT = 0x40
 INIT = "[CastleSiege] CCastleSiege::Init() - START"
+CASTLE_MAP = 30
+OUTER_CELL = (60, 30)  # an open cell of the castle map's outer area
 
 
-@pytest.fixture
-def world(tmp_path, database, programs):
-    psql(database, "UPDATE vyronline.Character SET CtlCode = 32 WHERE Name = 'Aldric';"
+def siege_world(tmp_path, database, programs, place=""):
+    """The castle-siege world with Aldric, master of Lions and siege game master; place: more columns of his
+    character row to set (his map and cell)."""
+    psql(database, f"UPDATE vyronline.Character SET CtlCode = 32{place} WHERE Name = 'Aldric';"
                    "INSERT INTO vyronline.T_GMSystem (Name, AuthorityMask, Expiry) "
                    f"VALUES ('Aldric', {SIEGE_RIGHT}, CURRENT_DATE + 30) ON CONFLICT (Name) DO NOTHING;"
                    f"INSERT INTO vyronline.Guild (G_Name, G_Master) VALUES ('{GUILD}', 'Aldric');"
@@ -31,6 +35,18 @@ def world(tmp_path, database, programs):
                     before_start=lambda work: set_keys(work / "Valdor.ini", {"ServerType": 1}))
     w.update(database=database, programs=programs, root=tmp_path)
     return w
+
+
+@pytest.fixture
+def world(tmp_path, database, programs):
+    return siege_world(tmp_path, database, programs)
+
+
+@pytest.fixture
+def world_on_castle_map(tmp_path, database, programs):
+    x, y = OUTER_CELL
+    return siege_world(tmp_path, database, programs,
+                       place=f", MapNumber = {CASTLE_MAP}, MapPosX = {x}, MapPosY = {y}")
 
 
 def today():
@@ -122,3 +138,26 @@ def test_a_guild_registers_takes_the_castle_and_the_castle_survives_a_restart(wo
         gm.send(msg.castle_state_request())
         state_answer(gm, 1, 8, moment(7), GUILD, GM[1])
     assert npcs() == "3", npcs()
+
+
+def test_the_guild_that_takes_the_castle_on_its_map_is_told_it_defends_now(world_on_castle_map):
+    """Lions attacks (side 2) with its master on the castle map; when it takes the castle its master stays and
+    is told his new side, 1, as every player of the siege maps is after a capture."""
+    world = world_on_castle_map
+    valdor, kestrin = world["valdor"], world["kestrin"]
+    assert valdor.wait_for(INIT, timeout=30.0), valdor.output() + kestrin.output()
+    with enter_world(world, *GM, CASTLE_MAP)[0] as gm:
+        assert valdor.wait_for(f"GuildName: {GUILD}"), valdor.output()
+        register_twice(gm, GUILD)
+        admin(gm, "/csnotify", "[Admin cmd] CurrentState: NOTIFY")
+        assert valdor.wait_for(f"[CastleSiege] Siege Guild List Save - GNAME:{GUILD}, CSGUID:2, INVOLVED:1"), \
+            valdor.output()
+        admin(gm, "/csstart", "[Admin cmd] Castle siege started!")
+        # The battle's start tells him his side twice (the sides, then the move), and the sides are given again
+        # 10, 20 and 30 s on; only after those can the capture's message be told from theirs.
+        for _ in range(5):
+            attacker = gm.expect("castle_side", where=lambda m: m["side"] != 0, timeout=15.0)
+            assert attacker["frame"] == msg.c1(0xB2, bytes([0x19, 2])), attacker["frame"].hex(" ")
+        admin(gm, f"/cstakecastle {GUILD}", "[Admin cmd] Current Defense guild changed!")
+        defender = gm.expect("castle_side", where=lambda m: m["side"] != 0, timeout=8.0)
+        assert defender["frame"] == msg.c1(0xB2, bytes([0x19, 1])), defender["frame"].hex(" ")

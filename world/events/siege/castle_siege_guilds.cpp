@@ -409,30 +409,37 @@ void CCastleSiege::ClearUserDeathField(int index)
         gObj[index].CrownAccessTime = 0;
 }
 
+namespace
+{
+// A random cell of the outer area without a wall, at most 100 draws; none found, no move.
+void MoveToOuterArea(int index)
+{
+    for (int draw = 0; draw < 100; ++draw)
+    {
+        const int x = 35 + static_cast<int>(LargeRandomNext() % 109);
+        const int y = 17 + static_cast<int>(LargeRandomNext() % 31);
+        if ((MapC[30].GetCellAttribute(x, y) & MAP_ATTR_WALL) == 0)
+        {
+            gObjTeleport(index, 30, x, y);
+            return;
+        }
+    }
+}
+} // namespace
+
 void CCastleSiege::RelocateBattlePlayers(int onStart)
 {
     ForEachPlayingUser([&](int i) {
         OBJECT_DATA& o = gObj[i];
         if (o.MapNumber != 30 && o.MapNumber != 31)
             return;
+        // After a capture the new defenders stay where they are.
         const bool defender = o.CastleSide == 1;
-        if (defender && !onStart)
-            return;
-        if (defender && o.MapNumber == 30)
+        if (defender && onStart != 0 && o.MapNumber == 30)
             gObjTeleport(i, 30, o.X, o.Y);
-        else
-        {
-            for (int draw = 0; draw < 100; ++draw)
-            {
-                const int x = 35 + static_cast<int>(LargeRandomNext() % 109);
-                const int y = 17 + static_cast<int>(LargeRandomNext() % 31);
-                if ((MapC[30].GetCellAttribute(x, y) & MAP_ATTR_WALL) == 0)
-                {
-                    gObjTeleport(i, 30, x, y);
-                    break;
-                }
-            }
-        }
+        else if (!defender || onStart != 0)
+            MoveToOuterArea(i);
+        // Every side may have changed: each user gets the mark of the side he has now.
         ApplyJoinSideMark(i);
         o.CrownAccessTime = 0;
     });

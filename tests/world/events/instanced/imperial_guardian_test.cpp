@@ -10,6 +10,7 @@
 #include "world/objects/player_records.h"
 #include "world/wire/client/party.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -189,6 +190,48 @@ TEST_F(ImperialGuardianTest, TheDailyLimitAppliesToZoneZeroAndCountsMustHaveArri
     Enter(kLeader, 0);
     EXPECT_EQ(Answers(kLeader), (std::vector<std::vector<uint8_t>>{Answer(8, 0, 0, 0, 0)}));
     EXPECT_TRUE(Logged("[ImperialGuardian] EnterCountLimit Over ACC:Ayla, Name:Ayla, Count:1"));
+}
+
+// The shipped texts give the refusal of a zone held by others its own line: text 348 is the arena's time-out.
+TEST_F(ImperialGuardianTest, AZoneHeldByOthersIsRefusedWithItsOwnLineOfTheShippedTexts)
+{
+    const char* root = std::getenv("PROJECT_SOURCE_DIR");
+    const std::string data = std::string(root != nullptr ? root : ".") + "/data/Data/";
+    ASSERT_TRUE(gLanguage.LoadFrom(data + "LangBase.xml", data + "Langs/"));
+    constexpr int kOther = kFirstUser + 2, kOtherMember = kFirstUser + 3;
+    struct Case
+    {
+        const char* name;
+        bool joinsTheHolders; // else he asks with a party of his own
+    };
+    for (const Case& c : {Case{"another party", false}, Case{"a member who joined after the claim", true}})
+    {
+        SCOPED_TRACE(c.name);
+        Load(Spawns(""));
+        Player(kLeader, "Ayla");
+        Player(kMember, "Bran");
+        Party({kLeader, kMember});
+        Enter(kLeader, 0);
+        ASSERT_EQ(g_ImperialGuardian.Zone(0).State, IG_STATE_WAITPLAYER);
+        Player(kOther, "Cora");
+        Player(kOtherMember, "Dane");
+        if (c.joinsTheHolders)
+        {
+            gParty.AddMember(gObj[kLeader].PartyNumber, kOther, 0, gObj[kOther].Level);
+            gObj[kOther].PartyNumber = gObj[kLeader].PartyNumber;
+        }
+        else
+            Party({kOther, kOtherMember});
+        ClearSent();
+        Enter(kOther, 0);
+        EXPECT_EQ(NoticesTo(kOther), (std::vector<std::string>{"This zone belongs to another party."}));
+        ASSERT_EQ(Answers(kOther).size(), 1u);
+        EXPECT_EQ(Answers(kOther)[0][4], 1) << "refused";
+        EXPECT_EQ(g_ImperialGuardian.GetUserZone(kOther), -1);
+        gParty.FreePartyArray();
+        gParty.AllocPartyArray();
+    }
+    EXPECT_STRNE(gLanguage.GetText(348), "This zone belongs to another party.");
 }
 
 TEST_F(ImperialGuardianTest, PapersAreTakenWholeAndTicketsLoseOneUse)

@@ -6,8 +6,11 @@
 #include "world/events/siege/siege_weapon.h"
 
 #include "../../protocol/protocol_fixture.h"
+#include "tests/world/objects/terrain_fixture.h"
 #include "world/base/common_server_cfg.h"
 #include "world/data/items/item.h"
+#include "world/data/skills/buff_script_loader.h"
+#include "world/objects/buff_operations.h"
 #include "world/handlers/links/castle_siege_answers.h"
 #include "world/objects/viewport.h"
 #include "world/handlers/client/castle_management_requests.h"
@@ -489,4 +492,107 @@ TEST_F(CastleBattleTest, EachSideMasterGetsHisSidesPlayersAndTheStandingGates)
     ASSERT_EQ(alone.size(), 1u);
     EXPECT_EQ(alone[0], (Bytes{0xC2, 0, 8, 0xB6, 0, 0, 0, 0}));
     EXPECT_TRUE(SentTo(kFirstUser + 1, 0xB6).empty()) << "only masters get the map";
+}
+
+namespace
+{
+// The battle on an open map 30 with a buff table that holds the four side marks, one replacement group.
+class CastleCaptureTest : public CastleBattleTest
+{
+protected:
+    void SetUp() override
+    {
+        CastleBattleTest::SetUp();
+        ASSERT_TRUE(LoadOpenTerrain(MapC[30], 30));
+        savedBuffs_ = gBuffScriptLoader;
+        gBuffScriptLoader = CBuffScriptLoader{};
+        std::string rows;
+        for (int mark = 14; mark <= 17; ++mark)
+            rows += "<Buff Index=\"" + std::to_string(mark) + "\" EffectType=\"14\" ClearType=\"7\" />";
+        gBuffScriptLoader.Load(dir_.Write("BuffEffectManager.xml",
+                                          "<BuffEffectManager><General>" + rows + "</General></BuffEffectManager>"));
+        g_CastleSiege.State = CASTLESIEGE_STATE_STARTSIEGE;
+    }
+    void TearDown() override
+    {
+        gBuffScriptLoader = savedBuffs_;
+        CastleBattleTest::TearDown();
+    }
+
+    TempDir dir_;
+    CBuffScriptLoader savedBuffs_;
+};
+} // namespace
+
+// Wolves (side 2) hold the crown and both switches for 60 s and take the castle from Lions (side 1): every
+// player of map 30 then carries the mark of his new side, got the side message with it, and has no crown time.
+TEST_F(CastleCaptureTest, AfterACrownCaptureEveryPlayerCarriesTheMarkOfHisNewSide)
+{
+    constexpr int kDefender = kFirstUser, kHolder = kFirstUser + 1, kSwitcherA = kFirstUser + 2,
+                  kSwitcherB = kFirstUser + 3;
+    Npc(kCrown, 216, 87, 112);
+    g_CastleSiege.CastleCrownIndex = kCrown;
+    std::strcpy(g_CastleSiege.OwnerGuild, "Lions");
+    {
+        CsLock lock(g_CastleSiege.TotalGuildLock);
+        g_CastleSiege.TotalGuilds["Lions"] = {};
+        g_CastleSiege.TotalGuilds["Lions"].bUsed = 1;
+        g_CastleSiege.TotalGuilds["Lions"].iCSGUID = 1;
+        g_CastleSiege.TotalGuilds["Lions"].bINVOLVED = 1;
+        g_CastleSiege.TotalGuilds["Wolves"] = {};
+        g_CastleSiege.TotalGuilds["Wolves"].bUsed = 1;
+        g_CastleSiege.TotalGuilds["Wolves"].iCSGUID = 2;
+        g_CastleSiege.TotalGuilds["Wolves"].bINVOLVED = 1;
+    }
+    g_CastleSiege.TotalGuildInfoLoadOK = 1;
+    Fighter(kDefender, "Aldric", "Lions", 0, 90, 100, 128);
+    Fighter(kHolder, "Crowner", "Wolves", 0, 87, 113);
+    Fighter(kSwitcherA, "Pusher", "Wolves", 0, 85, 116);
+    Fighter(kSwitcherB, "Helper", "Wolves", 0, 89, 116);
+    g_CastleSiege.AssignAllPlayerSides(); // the sides and marks the battle began with
+    ASSERT_TRUE(gObjHasBuffEffect(&gObj[kDefender], 14));
+    ASSERT_TRUE(gObjHasBuffEffect(&gObj[kHolder], 15));
+    gObj[kDefender].CrownAccessTime = 3000;
+    gObj[kSwitcherA].CrownAccessTime = 4000;
+    g_CastleSiege.SwitchHolder[0] = kSwitcherA;
+    g_CastleSiege.SwitchHolder[1] = kSwitcherB;
+    g_CastleSiege.CrownOpen = 1;
+    g_CastleSiege.CrownRegistrant = kHolder;
+    g_CastleSiege.CrownCellX = 87;
+    g_CastleSiege.CrownCellY = 113;
+    g_CastleSiege.CrownRegisterTick = tick_;
+    sent_.clear();
+
+    Advance(59900);
+    g_CastleSiege.CheckCrownCapture();
+    ASSERT_EQ(g_CastleSiege.CrownRegistrant, kHolder) << "59.9 s is not yet the crown";
+    Advance(100);
+    g_CastleSiege.CheckCrownCapture();
+    ASSERT_TRUE(Logged("[CastleSiege] Castle Winner Has been Changed (GUILD:Wolves)"));
+    EXPECT_EQ(g_CastleSiege.CrownRegistrant, -1);
+
+    struct Expected
+    {
+        int index;
+        uint8_t side;
+    };
+    for (const Expected& e : {Expected{kDefender, 2}, Expected{kHolder, 1}, Expected{kSwitcherA, 1},
+                              Expected{kSwitcherB, 1}})
+    {
+        SCOPED_TRACE(gObj[e.index].Name);
+        OBJECT_DATA& o = gObj[e.index];
+        EXPECT_EQ(o.CastleSide, e.side);
+        for (int mark = 14; mark <= 17; ++mark)
+            EXPECT_EQ(gObjHasBuffEffect(&o, mark), mark == 13 + e.side) << "mark " << mark;
+        EXPECT_EQ(SentTo(e.index, 0xB2, 0x19), (std::vector<Bytes>{{0xC1, 0x05, 0xB2, 0x19, e.side}}));
+        EXPECT_EQ(o.CrownAccessTime, 0u);
+    }
+    // The old defender goes out to the outer area; the new defenders stay where they took the castle.
+    EXPECT_TRUE(gObj[kDefender].X >= 35 && gObj[kDefender].X <= 143 && gObj[kDefender].Y >= 17 &&
+                gObj[kDefender].Y <= 47)
+        << gObj[kDefender].X << "," << gObj[kDefender].Y;
+    EXPECT_EQ(gObj[kHolder].X, 87);
+    EXPECT_EQ(gObj[kHolder].Y, 113);
+    EXPECT_EQ(gObj[kSwitcherA].X, 85);
+    EXPECT_EQ(gObj[kSwitcherB].X, 89);
 }
