@@ -264,9 +264,9 @@ void CheckArcaAcheronDays()
 {
     if (!ObeliskEventsShareToday())
         return;
-    // The server keeps running: neither event starts on such a day (their start-time steps test the same rule).
     gLog.MsgBoxEx(MB_OK | MB_ICONERROR, "Error",
                   "Error - ArcaBattle and AcheronGuardian cannot be active at the same day.");
+    SettingsExit(1);
 }
 
 void RegisterDatedEvents()
