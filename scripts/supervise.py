@@ -23,8 +23,9 @@ program that crashes (ends by a signal it was not sent) is started again, at mos
 RESTART_WINDOW seconds, with its last lines
 printed, while the others keep running; one that ends by itself with exit code 0 (its console's close) stays
 down while the others run on, until "start PROGRAM". A program that ends with another exit code, crashes once too
-often, or whose ports do not open within START_SECONDS, stops the others; its last lines are printed again and the
-exit status is not 0. COMMAND runs once every program has stopped, whatever happened, before the last lines
+often, or whose ports do not open within START_SECONDS, stops the others; its last lines are printed again (a line
+of a port it could not bind last, with the line of local/ports.ini that moves every port) and the exit status is
+not 0. COMMAND runs once every program has stopped, whatever happened, before the last lines
 (run.sh stops its database there).
 """
 import collections

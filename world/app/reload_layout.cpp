@@ -7,10 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
-#include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -76,17 +73,6 @@ bool RegularFile(const fs::path& p)
     return fs::is_regular_file(p, ec);
 }
 
-bool ReadWhole(const fs::path& p, std::string& out)
-{
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
-
 // The source over the laid-out copy, by a rename so that no reader sees half a file; the copy keeps its rights.
 bool PutInPlace(const fs::path& source, const fs::path& laidOut, std::error_code& ec)
 {
@@ -143,7 +129,7 @@ void LayOutAnew(const std::string& slashed)
             laidOut = l.run / first / source.lexically_relative(folder);
         std::string now;
         std::string wanted;
-        if (ReadWhole(laidOut, now) && ReadWhole(source, wanted) && now == wanted)
+        if (platform::ReadFile(laidOut.string(), now) && platform::ReadFile(source.string(), wanted) && now == wanted)
             gLog.LogAdd("[Reload] %s read as laid out from %s", laidOut.c_str(), source.c_str());
         else if (PutInPlace(source, laidOut, ec))
             gLog.LogAdd("[Reload] %s laid out anew from %s", laidOut.c_str(), source.c_str());
