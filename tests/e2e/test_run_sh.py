@@ -210,15 +210,16 @@ def test_an_edit_in_local_counts_at_its_reload_which_names_the_file_it_read(tmp_
             laid_out = run / "Data" / "Other" / "NewsSystem.xml"
             assert laid_out.read_text() != NEWS
             sh.command("Valdor reload_news")
-            sh.expect(f"[Valdor] [Reload] {os.path.realpath(laid_out)} laid out anew from {os.path.realpath(news)}")
-            sh.expect("[Valdor] [Notice] load successfull!")
+            sh.expect(f"[Reload] {os.path.realpath(laid_out)} laid out anew from {os.path.realpath(news)}")
+            sh.expect("[Notice] load successfull!")
             notice(client, "The ridge pass is open again.", timeout=20.0)
             assert laid_out.read_text() == NEWS
 
             # Read again unchanged, it is named as read; the other world server reads its own files only when told.
             sh.command("Valdor reload_news")
-            sh.expect(f"[Valdor] [Reload] {os.path.realpath(laid_out)} read as laid out from {os.path.realpath(news)}")
-            assert not sh.has("[ValdorSiege] [Reload]"), sh.output()
+            sh.expect(f"[Reload] {os.path.realpath(laid_out)} read as laid out from {os.path.realpath(news)}")
+            reloads = [line for line in sh.text().splitlines() if "[Reload] " in line]
+            assert len(reloads) == 2 and all(line.startswith("[Valdor] ") for line in reloads), sh.output()
         assert sh.stop(timeout=150) == 0, sh.output()
     finally:
         sh.stop(timeout=150)  # before its cluster goes
