@@ -5,7 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 run=${VALDOR_RUN:-var/run}
-export VALDOR_LOCAL=${VALDOR_LOCAL:-$PWD/local}
+# The programs see them too: a reload takes a file from local/, else data/, as this lay-out does (an edit there
+# counts at once).
+VALDOR_LOCAL=$(realpath -m -- "${VALDOR_LOCAL:-local}")
+export VALDOR_LOCAL VALDOR_DATA=$PWD/data
 
 # Every port the run will listen on is free, or it says at once what holds one (before the build, which takes a
 # while the first time); python3 comes with the packages when it is not there yet.

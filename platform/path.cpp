@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace platform
 {
@@ -35,6 +36,13 @@ std::string FindNoCase(const std::string& dir, const std::string& name)
     ::closedir(d);
     return found;
 }
+
+thread_local const PathHook* tPathHook = nullptr;
+}
+
+void SetThreadPathHook(const PathHook* hook)
+{
+    tPathHook = hook;
 }
 
 std::string NativePath(std::string_view path)
@@ -47,6 +55,12 @@ std::string NativePath(std::string_view path)
         if (s == '/' && !slashed.empty() && slashed.back() == '/')
             continue;
         slashed.push_back(s);
+    }
+    if (tPathHook != nullptr && !slashed.empty())
+    {
+        const PathHook* hook = std::exchange(tPathHook, nullptr);
+        (*hook)(slashed);
+        tPathHook = hook;
     }
     if (slashed.empty() || Exists(slashed))
         return slashed;

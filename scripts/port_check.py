@@ -102,6 +102,22 @@ def suggested_base(offsets, low):
     return SUGGESTED_BASE
 
 
+def moving_lines(worlds):
+    """The lines that move every port of a run of these world servers: the one line of local/ports.ini, with a
+    Base whose ports are free now and lie below the range of outgoing connections."""
+    offsets = [o for _, o, _ in port_setting.PORTS] + list(port_setting.world_offsets(worlds).values()) + \
+        [port_setting.DATABASE_OFFSET]
+    span = outgoing_range() or (HIGHEST_BASE, 60999)
+    base = suggested_base(offsets, span[0])
+    where = os.path.relpath(port_setting.SETTING, port_setting.world_list.ROOT)
+    where = port_setting.SETTING if where.startswith("..") else where
+    return [f"One line in {where} moves every port of the run to Base plus its offset (Base to Base + "
+            f"{max(offsets)}), here below the range of outgoing connections ({span[0]}-{span[1]}), where any "
+            "program's connection may take a port (see Moving the ports in the README):",
+            "    [Ports]",
+            f"    Base = {base}"]
+
+
 def check(planned, say):
     """Says which of the planned ports [(name, protocol, port)] are held and by what; True when all are free."""
     owners = None
@@ -125,19 +141,10 @@ def check(planned, say):
         return True
     named = {key.lower() for key in read_ini(port_setting.SETTING).get("ports", {})} - {"base"}
     own = [name for name in held if name.lower() in named]
-    worlds = port_setting.world_list.default_list()
-    offsets = [o for _, o, _ in port_setting.PORTS] + list(port_setting.world_offsets(worlds).values()) + \
-        [port_setting.DATABASE_OFFSET]
-    span = outgoing_range() or (HIGHEST_BASE, 60999)
-    base = suggested_base(offsets, span[0])
-    where = os.path.relpath(port_setting.SETTING, port_setting.world_list.ROOT)
-    where = port_setting.SETTING if where.startswith("..") else where
-    say(f"run.sh: nothing was built or started. One line in {where} moves every port of the run to Base "
-        f"plus its offset (Base to Base + {max(offsets)}), here below the range of outgoing connections "
-        f"({span[0]}-{span[1]}), where any program's connection may take a port (see Moving the ports in the "
-        "README):")
-    say("    [Ports]")
-    say(f"    Base = {base}")
+    first, *rest = moving_lines(port_setting.world_list.default_list())
+    say(f"run.sh: nothing was built or started. {first}")
+    for line in rest:
+        say(line)
     if own:
         say(f"run.sh: {', '.join(own)} named in {port_setting.SETTING} keep(s) the port named there: change or remove "
             "that line too")

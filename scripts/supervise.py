@@ -23,13 +23,15 @@ program that crashes (ends by a signal it was not sent) is started again, at mos
 RESTART_WINDOW seconds, with its last lines
 printed, while the others keep running; one that ends by itself with exit code 0 (its console's close) stays
 down while the others run on, until "start PROGRAM". A program that ends with another exit code, crashes once too
-often, or whose ports do not open within START_SECONDS, stops the others; its last lines are printed again and the
-exit status is not 0. COMMAND runs once every program has stopped, whatever happened, before the last lines
+often, or whose ports do not open within START_SECONDS, stops the others; its last lines are printed again (a line
+of a port it could not bind last, with the line of local/ports.ini that moves every port) and the exit status is
+not 0. COMMAND runs once every program has stopped, whatever happened, before the last lines
 (run.sh stops its database there).
 """
 import collections
 import fcntl
 import os
+import re
 import shutil
 import signal
 import socket
@@ -54,6 +56,9 @@ LAST_LINES = 25
 RESTARTS = 3
 RESTART_WINDOW = 600
 CONSOLE = "console"
+# A program's line of a port it could not bind: "Port N of WHAT is held by HOLDER (...)", "UDP port N cannot be
+# bound (...)".
+BIND_FAILURE = re.compile(rb"(?:UDP p|P)ort \d+ .*(?:is held by|cannot be bound).*")
 START = "start"  # the console's word that starts a program closed by its console again (no folder takes it)
 
 
@@ -585,6 +590,19 @@ class Supervisor:
         threading.Thread(target=self.read_console, args=(stream,), daemon=True).start()
         return path
 
+    def say_bind_failure(self, program):
+        """After the last lines of a program that could not bind a port (one an outgoing connection took after
+        run.sh's look at the ports, say): its line again, and the line of local/ports.ini that moves them all."""
+        found = next((m.group(0) for m in map(BIND_FAILURE.search, reversed(program.last)) if m), None)
+        if found is None:
+            return
+        import port_check  # it takes its socket tables from this module
+        self.output.line(f"run.sh: {program.name} could not listen: {found.decode('utf-8', 'replace')}")
+        first, *rest = port_check.moving_lines(world_list.run_list(self.root))
+        self.output.line(f"run.sh: {first}")
+        for line in rest:
+            self.output.line(line)
+
     def run(self, at_end=lambda: None):
         """at_end() runs once every program has stopped, before the last lines (run.sh stops its database there)."""
         for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
@@ -619,6 +637,7 @@ class Supervisor:
         if self.failure:
             program, what = self.failure
             program.print_last_lines(f"{what}; the others were stopped. ")
+            self.say_bind_failure(program)
             return exit_status(program.proc.returncode)
         clean = all(p.proc.returncode == 0 for p in self.programs)
         self.output.line("run.sh: stopped" if clean else "run.sh: stopped, not cleanly")

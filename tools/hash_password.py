@@ -59,6 +59,8 @@ def read_password(tool="hash_password") -> str:
             sys.exit(f"{tool}: the two entries differ")
     else:
         password = sys.stdin.readline().rstrip("\r\n")
+    if not password:
+        sys.exit(f"{tool}: no password was read (type it at the terminal, or give it as one line of standard input)")
     # The world server and the login service refuse these characters, and the field holds 20. The log-in takes a
     # password of 1 character; a shorter one than MIN_PASSWORD is too easy to guess to be given out.
     if not MIN_PASSWORD <= len(password) <= 20 or any(c in password for c in "' %"):

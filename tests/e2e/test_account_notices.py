@@ -1,6 +1,6 @@
 """The account's notices, end to end: Kestrin on a database of its own and Valdor on a copy of the sample data, on
-free loopback ports. At log-in an account without VIP gets the billing notice with nothing to tell, one whose VIP
-runs until a date gets that date; the log-out counts its seconds down with the log-out text.
+free loopback ports. At log-in an account without VIP gets no billing notice (it would tell nothing), one whose
+VIP runs until a date gets that date; the log-out counts its seconds down with the log-out text.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import pytest
 
@@ -32,10 +32,14 @@ def billing_notice(world, account):
 
 
 def test_the_log_in_notice_tells_an_expiry_only_when_one_is_set_and_the_log_out_counts_down(world):
-    client, got = billing_notice(world, PLAIN)
+    # Nothing to tell, no notice: the character list comes with none before it.
+    client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
     with client:
-        assert got["frame"] == msg.notice_frame("", 1), got["frame"].hex()
-    assert world["valdor"].wait_for(f"[{PLAIN}][] BillType : (NoCharge)"), world["valdor"].output()
+        client.read_greeting()
+        assert client.login(PLAIN, SAMPLE_PASSWORD)["result"] == 1
+        assert world["valdor"].wait_for(f"[{PLAIN}][] BillType : (NoCharge)"), world["valdor"].output()
+        assert client.character_list()["characters"]
+        assert [m for m in client.backlog if m["name"] == "notice"] == [], client.backlog
 
     client, got = billing_notice(world, DATED[0])
     with client:

@@ -7,6 +7,7 @@ everything with a non-zero status and the last lines of a program that cannot li
 private database cluster listens on the port of the setting. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import os
 import pathlib
+import re
 import shutil
 import signal
 import socket
@@ -74,9 +75,11 @@ def children(pid):
     return found
 
 
-def add_account(root, account, password):
+def add_account(root, account, password, given=None):
+    """given: the whole standard input instead of the password's line."""
     return subprocess.run([sys.executable, os.path.join(ROOT, "tools", "add_account.py"), account, "--workdir",
-                           str(root / "Kestrin")], input=password + "\n", capture_output=True, text=True, timeout=60)
+                           str(root / "Kestrin")], input=password + "\n" if given is None else given,
+                          capture_output=True, text=True, timeout=60)
 
 
 def log_in(root, ports, account, password):
@@ -96,6 +99,10 @@ def test_the_run_comes_up_takes_a_new_account_and_keeps_the_last_lines(tmp_path,
     # shorter than 8 characters is refused.
     short = add_account(tmp_path, "newcomer", "Fresh12")
     assert short.returncode != 0 and "a password has 8 to 20 characters" in short.stderr, short.stdout + short.stderr
+    # An empty line, or no input at all, is not taken for a short password.
+    for given in ("\n", ""):
+        none = add_account(tmp_path, "newcomer", "", given)
+        assert none.returncode != 0 and "add_account: no password was read" in none.stderr, none.stdout + none.stderr
     assert log_in(tmp_path, ports, "newcomer", "Fresh12") == 2
     added = add_account(tmp_path, "newcomer", "Fresh123")
     assert added.returncode == 0, added.stdout + added.stderr
@@ -318,8 +325,14 @@ def test_a_program_that_cannot_listen_stops_the_run(taken, kind, program, tmp_pa
     assert RUNNING not in out
     assert f"run.sh: {program} ended (exit code" in out
     assert f"{program}'s last lines:" in out
+    tail = out.split(f"{program}'s last lines:")[1]
     if program == "Tavish":
-        assert "  | " in out and "Tavish stops:" in out.split(f"{program}'s last lines:")[1]
+        assert "  | " in out and "Tavish stops:" in tail
+    # Last, its line with the port once more, and the line of local/ports.ini that moves them all.
+    said = re.search(rf"^run\.sh: {program} could not listen: (UDP p|P)ort {ports[taken]} .*$", tail, re.M)
+    assert said, out
+    assert tail[said.end():].startswith("\nrun.sh: One line in local/ports.ini moves every port of the run"), out
+    assert re.search(r"^    \[Ports\]\n    Base = \d+$", tail[said.end():], re.M), out
     # The one started before it was stopped with it.
     assert not listening(ports["Pellam"]) and not listening(ports["Valdor"])
 

@@ -2,7 +2,8 @@
 cluster of its own, PG_CLUSTER_DIR): a port of the run held by a listener or by an outgoing connection stops it at
 once, before it installs, builds or lays out anything, with what holds the port and the line of local/ports.ini that
 moves them all; and a run that comes up keeps the link key and the database login readable by the runner only,
-with a cluster that refuses every connection without the password (which Kestrin reads from its Kestrin.ini).
+with a cluster that refuses every connection without the password (which Kestrin reads from its Kestrin.ini); an
+edit of a file in local/ while it runs counts at the file's reload, which names the file it read.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER, PGPASSWORD) for the environment it strips."""
 import os
 import pathlib
@@ -16,7 +17,7 @@ import time
 
 import pytest
 
-from support import ROOT, cluster_env, local_ports, needs_postgres, remove_run_cluster
+from support import ROOT, SAMPLE_PASSWORD, cluster_env, local_ports, needs_postgres, notice, remove_run_cluster
 from tests.client.link_key import SAMPLE_LINK_KEY
 from tests.client.valdor_client import ClientSettings, ValdorClient
 import ports as port_setting  # noqa: E402  (scripts/, on the path through support)
@@ -175,4 +176,51 @@ def test_the_run_keeps_its_secrets_for_the_runner_and_its_cluster_asks_for_the_p
         if proc.poll() is None:
             os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()
+        remove_run_cluster(cluster, top)
+
+
+NEWS = """<?xml version="1.0" encoding="utf-8"?>
+<NewsSystem Enable="1">
+    <News Message="The ridge pass is open again." Type="0" RepeatTime="1"/>
+</NewsSystem>
+"""
+
+
+def test_an_edit_in_local_counts_at_its_reload_which_names_the_file_it_read(tmp_path, programs):
+    ports = run_ports(tmp_path)
+    top = pathlib.Path(tempfile.mkdtemp(prefix="run-sh-pg-"))
+    top.chmod(0o755)
+    cluster = top / "pg"
+    run = tmp_path / "run"
+    sh = programs("run.sh", tmp_path, command=[RUN_SH], new_session=True, env=run_env(tmp_path, cluster))
+    try:
+        sh.expect(RUNNING, timeout=START_TIMEOUT)
+        settings = ClientSettings.from_files(run / "Valdor" / "Valdor.ini", run / "Data" / "MapServerInfo.xml")
+        with ValdorClient(ports["Valdor"], settings=settings, timeout=10.0) as client:
+            client.read_greeting()
+            assert client.login("test1", SAMPLE_PASSWORD)["result"] == 1
+            assert "Aldric" in [c["name"] for c in client.character_list()["characters"]]
+            client.select_character("Aldric")
+            client.wait_world_entry(timeout=15.0)
+
+            # The lasting copy, where the README says to edit it; var/run/ holds the sample's until the reload.
+            news = tmp_path / "local" / "Data" / "Other" / "NewsSystem.xml"
+            news.parent.mkdir(parents=True)
+            news.write_text(NEWS)
+            laid_out = run / "Data" / "Other" / "NewsSystem.xml"
+            assert laid_out.read_text() != NEWS
+            sh.command("Valdor reload_news")
+            sh.expect(f"[Reload] {os.path.realpath(laid_out)} laid out anew from {os.path.realpath(news)}")
+            sh.expect("[Notice] load successfull!")
+            notice(client, "The ridge pass is open again.", timeout=20.0)
+            assert laid_out.read_text() == NEWS
+
+            # Read again unchanged, it is named as read; the other world server reads its own files only when told.
+            sh.command("Valdor reload_news")
+            sh.expect(f"[Reload] {os.path.realpath(laid_out)} read as laid out from {os.path.realpath(news)}")
+            reloads = [line for line in sh.text().splitlines() if "[Reload] " in line]
+            assert len(reloads) == 2 and all(line.startswith("[Valdor] ") for line in reloads), sh.output()
+        assert sh.stop(timeout=150) == 0, sh.output()
+    finally:
+        sh.stop(timeout=150)  # before its cluster goes
         remove_run_cluster(cluster, top)

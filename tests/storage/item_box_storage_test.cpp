@@ -42,7 +42,7 @@ struct ItemBoxStorage : StorageDbFixture
         std::memcpy(f.data() + 26, items.data(), static_cast<size_t>(box.size - cut));
         Dispatch(f);
     }
-    // The answer the Part gives: the box, then (companion only) SubEquip, then the object index.
+    // The load answer: the box, then (companion only) SubEquip, then the object index.
     static Bytes Answer(const Box& box, const Bytes& items, uint8_t subEquip)
     {
         Bytes a = C2Frame(box.loadHead, box.size + (box.loadHead == 0xF1 ? 8 : 6));

@@ -36,7 +36,7 @@ struct LegacyEventStorage : StorageDbFixture
         PutLe<int32_t>(f, 20, count);
         return Ask(f, 0xBE);
     }
-    // The answer head the Part gives: object index at 4, account at 8, result at 19, value at 20.
+    // The answer's head: object index at 4, account at 8, result at 19, value at 20.
     static Bytes ValueAnswer(uint8_t sub, int size, uint8_t result, int32_t value)
     {
         Bytes a = AccountFrame(sub, size);

@@ -49,6 +49,7 @@
 #include "world/base/config_read.h"
 #include "world/app/main_window.h"
 #include "world/app/monster_placement.h"
+#include "world/app/reload_layout.h"
 #include "world/base/packet_cipher.h"
 #include "world/app/server_init.h"
 #include "world/base/settings/connect_member.h"
@@ -264,9 +265,9 @@ void CheckArcaAcheronDays()
 {
     if (!ObeliskEventsShareToday())
         return;
-    // The server keeps running: neither event starts on such a day (their start-time steps test the same rule).
     gLog.MsgBoxEx(MB_OK | MB_ICONERROR, "Error",
                   "Error - ArcaBattle and AcheronGuardian cannot be active at the same day.");
+    SettingsExit(1);
 }
 
 void RegisterDatedEvents()
@@ -412,12 +413,14 @@ void LoadServerDataReload(int kind)
 
 ReloadScope::ReloadScope()
 {
-    ++gReloadDepth;
+    if (gReloadDepth++ == 0)
+        BeginReloadLayout(RunLayoutOfThisServer());
 }
 
 ReloadScope::~ReloadScope()
 {
-    --gReloadDepth;
+    if (--gReloadDepth == 0)
+        EndReloadLayout();
 }
 
 bool InReload()

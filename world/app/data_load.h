@@ -29,7 +29,8 @@ std::span<const LoadStep> LoadServerDataSteps();
 std::span<const LoadStep> LoadEventDataSteps();
 
 // While one lives, a start-up condition that would end the process (an unreadable index file, a missing
-// FilePaths.ini entry, two events on one day) is logged instead and the running server keeps its data.
+// FilePaths.ini entry, two events on one day) is logged instead and the running server keeps its data; under
+// run.sh the files read are laid out anew first (reload_layout.h).
 class ReloadScope
 {
 public:

@@ -910,7 +910,9 @@ constinit AskMoment<EventSaysYes> gMomentIceSquarePhase = {
 
 // A healer's most wounded ally: the imperial guardian's zone.
 constinit AskMoment<int, const OBJECT_DATA&> gMomentWeakestZoneAlly = {
-    ImperialGuardianWeakestAlly,
+    [](const OBJECT_DATA& m) -> std::optional<int> {
+        return gObjFindMostWoundedZoneMonster(m.ImperialGuardianZone, m.m_Index);
+    },
 };
 
 // A boss's skill element: Ferea's, the lake's (each by its kind).

@@ -1,6 +1,6 @@
 #pragma once
 // Small shared pieces of attack resolution: object lookups, buff readings, the random draws and the item
-// positions and codes the attack Parts test.
+// positions and codes the attack steps test.
 #include "world/data/harmony_block.h"
 #include "world/data/object_data.h"
 #include "world/data/object_predicates.h"

@@ -47,7 +47,7 @@ public:
     // The base damage of a computed hit by skill and class, with the weapon wear of a hit that did damage.
     void CalcBaseDamage(AttackHit& hit);
 
-    // The steps of the later combat Parts that the road calls.
+    // The later steps of the combat road.
     // The defence reductions by the target's buffs, right after the defence was taken.
     void ReduceTargetDefense(AttackHit& hit);
     // The base damage of skill 76 for a user attacker.

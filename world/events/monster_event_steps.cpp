@@ -30,13 +30,6 @@ namespace
 {
 constexpr double kCoreMagriffiRefill = 1000000;
 constexpr uint32_t kIllusionLifeMs = 30000;
-
-// The healer's own rounding: life / maximum x 100, truncated (29 of 100 is 28), not the bosses' life x 100 /
-// maximum.
-int HealerLifePercent(const OBJECT_DATA& o)
-{
-    return o.MaxLife > 0 ? static_cast<int>(o.Life / o.MaxLife * 100) : 0;
-}
 } // namespace
 
 std::optional<EventSaysYes> FereaBossTakesTick(OBJECT_DATA& o)
@@ -234,25 +227,6 @@ std::optional<int> FereaBossSkillChoices(int bossIndex)
 std::optional<EventSaysYes> NixiesLakeIceSquarePhase()
 {
     return YesWhen(CNixiesLakeBoss::IsIceSquarePhase());
-}
-
-std::optional<int> ImperialGuardianWeakestAlly(const OBJECT_DATA& m)
-{
-    int best = -1;
-    int bestPercent = 101;
-    for (const IMPERIAL_GUARDIAN_MONSTER& z : g_ImperialGuardian.GetZoneMonsters(m.ImperialGuardianZone))
-    {
-        OBJECT_DATA* o = ObjectAt(z.Index);
-        if (o == nullptr || o->Live == 0 || gObjCalDistance(&m, o) > 6)
-            continue;
-        const int p = HealerLifePercent(*o);
-        if (p > 0 && p < 100 && p < bestPercent)
-        {
-            best = o->m_Index;
-            bestPercent = p;
-        }
-    }
-    return best;
 }
 
 void FereaBossSkillElement(OBJECT_DATA& m, OBJECT_DATA& t, int kind)

@@ -56,9 +56,6 @@ void BloodCastleSpawnSpots(std::vector<MonsterSpawnSpot>& spots);
 // --- a monster's skills ---
 std::optional<int> FereaBossSkillChoices(int bossIndex);
 std::optional<EventSaysYes> NixiesLakeIceSquarePhase();
-// The wounded ally of the imperial guardian's healer: the listed monster within 6 cells whose life percentage is
-// lowest, neither full nor 0.
-std::optional<int> ImperialGuardianWeakestAlly(const OBJECT_DATA& m);
 // Ferea's land mines (30), whirlwind (31) and roar (32).
 void FereaBossSkillElement(OBJECT_DATA& m, OBJECT_DATA& t, int kind);
 // The lake boss's ice breath (36).

@@ -69,6 +69,9 @@ void gObjSendBillingNotice(OBJECT_DATA* lpObj)
         NoticeMake(notice, 1, FormatLanguageText(26, vipName));
         break;
     }
+    // An empty text (the sample's text 150, no VIP) tells the player nothing: no notice at every entry.
+    if (notice.Notice[0] == '\0')
+        return;
     gLog.LogAdd("%s", notice.Notice);
     ClientPacketSend(lpObj->m_Index, &notice, static_cast<int>(NoticeLength(notice)));
 }

@@ -117,16 +117,16 @@ TEST_F(LuaHostTest, ScriptErrorsAreLoggedNotThrown)
 
 TEST_F(LuaHostTest, QuestIncludeRunsAScriptOnceAndCatchesLoops)
 {
-    dir_.Write("Scripts/Quests/Part.lua", "runs = (runs or 0) + 1 return 'part'");
+    dir_.Write("Scripts/Quests/Once.lua", "runs = (runs or 0) + 1 return 'once'");
     dir_.Write("Scripts/Quests/Loop.lua", "QuestInclude('Loop.lua')");
     CLuaHost host;
-    ASSERT_TRUE(Run(host, "a = QuestInclude('Part.lua') b = QuestInclude('Part.lua')"));
+    ASSERT_TRUE(Run(host, "a = QuestInclude('Once.lua') b = QuestInclude('Once.lua')"));
     int runs = 0;
     const char* a = nullptr;
     ASSERT_TRUE(Run(host, "function get() return runs, a end"));
     ASSERT_TRUE(luacall_Generic_Call(host, "get", ">is", &runs, &a));
     EXPECT_EQ(runs, 1);
-    EXPECT_STREQ(a, "part");
+    EXPECT_STREQ(a, "once");
 
     EXPECT_FALSE(Run(host, "QuestInclude('Loop.lua')"));
     EXPECT_TRUE(log_.Contains("loop or previous error loading module 'Loop.lua'"));

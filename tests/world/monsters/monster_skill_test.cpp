@@ -1,7 +1,9 @@
-// Monster skills: the three loaders and their references, and the skill elements forced on a target.
+// Monster skills: the three loaders and their references, the skill elements forced on a target, and the imperial
+// guardian healer's choice of whom it heals.
 #include "monster_fixture.h"
 
 #include "world/data/items/item.h"
+#include "world/events/instanced/imperial_guardian.h"
 #include "world/monsters/monster_skill.h"
 #include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
@@ -222,5 +224,41 @@ TEST_F(MonsterSkillTest, AnAreaUnitReachesTheUsersWithinItsScope)
     TMonsterSkillManager::UserMonsterSkill(0, kUser, 0);
     EXPECT_EQ(t_->Life, 990);
     EXPECT_EQ(far.Life, 1000) << "distance 3 lies outside a reach of 3";
+}
+TEST_F(MonsterSkillTest, TheImperialHealerHealsAZoneMonsterThatMayBeAttackedLessThanSixCellsAway)
+{
+    // Class 519 asks for its kind 44; its unit 46 raises the life of whom it heals by 10.
+    LoadElements("<Element Number=\"5\" Type=\"2\" SuccessRate=\"100\" IncAndDecType=\"11\" IncAndDecValue=\"10\" />");
+    LoadUnits("<Unit Number=\"46\" ScopeType=\"-1\" ElementSlot0=\"5\" ElementSlot1=\"-1\" ElementSlot2=\"-1\" "
+              "ElementSlot3=\"-1\" ElementSlot4=\"-1\" />");
+    LoadSkills("<Skill MonsterIndex=\"519\" Type0=\"44\" Unit0=\"46\" Type1=\"9\" Type2=\"9\" Type3=\"9\" Type4=\"9\" "
+               "Type5=\"9\" Type6=\"9\" Type7=\"9\" Type8=\"9\" Type9=\"9\" Unit1=\"-1\" Unit2=\"-1\" Unit3=\"-1\" "
+               "Unit4=\"-1\" Unit5=\"-1\" Unit6=\"-1\" Unit7=\"-1\" Unit8=\"-1\" Unit9=\"-1\" />");
+    constexpr int kMap = 69;
+    OBJECT_DATA& healer = Monster(1, 519, kMap, 50, 50);
+    healer.ImperialGuardianZone = 0;
+    const struct
+    {
+        const char* name;
+        int dx, dy;
+        uint8_t attackable;
+        bool healed;
+    } cases[] = {
+        {"five cells away", 5, 0, 1, true},
+        {"five cells on the diagonal (4, 4: 5.66)", 4, 4, 1, true},
+        {"six cells away", 6, 0, 1, false},
+        {"near but not to be attacked", 3, 0, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OBJECT_DATA& ally = Monster(2, 514, kMap, 50 + c.dx, 50 + c.dy);
+        ally.MaxLife = 100;
+        ally.Life = 50;
+        g_ImperialGuardian.ZoneForTest(0).Monsters = {{1, 1, 1}, {2, 1, c.attackable}};
+        TMonsterSkillManager::UserMonsterSkill(1, kUser, 44);
+        EXPECT_EQ(ally.Life, c.healed ? 60 : 50);
+    }
+    g_ImperialGuardian.ZoneForTest(0).Monsters.clear();
 }
 } // namespace

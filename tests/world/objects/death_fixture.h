@@ -1,6 +1,6 @@
 #pragma once
 // The small world of the death, experience and player-kill tests: players and monsters on the open map 0,
-// the experience table built, rates of 1, and every setting these Parts read put back afterwards.
+// the experience table built, rates of 1, and every setting these steps read put back afterwards.
 #include "../world_state_restore.h"
 #include "world_objects_fixture.h"
 

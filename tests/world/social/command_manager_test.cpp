@@ -2,6 +2,7 @@
 // the tokens, and the behaviours that keep to this server.
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/base/language_system.h"
+#include "world/base/settings/chat_filters.h"
 #include "world/events/world/event_commands.h"
 #include "world/handlers/commands/command_rows.h"
 #include "world/monsters/monster_bosses.h"
@@ -287,6 +288,25 @@ TEST_F(CommandManagerTest, BothPostCommandsShareOneCooldown)
     // The coloured post (C1 B1 FA 10) to both playing users.
     EXPECT_EQ(SentCount(0xFA), 2u);
     gConfigread.PostCoolDown = 0;
+}
+
+TEST_F(CommandManagerTest, APostCostsItsCommandPriceAndAPostWithAProhibitedWordTwiceTheSettingsCost)
+{
+    Load(Row(39, "/post", 1, R"(<PriceZen Free="1000" />)"));
+    g_AntiSwear.LoadProhibitedWords(
+        dir_.Write("ProhibitedWords.xml", R"(<ProhibitedWords><Restrict Word="darnit" /></ProhibitedWords>)"));
+    const int32_t cost = gConfigread.PostCost;
+    gConfigread.PostCost = 2000;
+    OBJECT_DATA& p = gObj[kPlayer];
+    Run(kPlayer, "/post hello here");
+    EXPECT_EQ(SentCount(0xFA), 2u);
+    EXPECT_EQ(p.Money, 9000) << "the command's price, not Cost";
+    Run(kPlayer, "/post oh darnit");
+    EXPECT_EQ(Notices(kPlayer), std::vector<std::string>{FillTextFields(gLanguage.GetText(432), {"1"})});
+    EXPECT_EQ(SentCount(0xFA), 0u);
+    EXPECT_EQ(p.Money, 5000) << "the fine is twice Cost; the price of a stopped post is not taken";
+    gConfigread.PostCost = cost;
+    g_AntiSwear.LoadProhibitedWords(dir_.Write("NoWords.xml", "<ProhibitedWords />"));
 }
 
 TEST_F(CommandManagerTest, VipOffersByTypeAndDays)

@@ -193,7 +193,8 @@ private:
 
 extern CImperialGuardian g_ImperialGuardian;
 
-// The monster of the zone with the smallest life percentage 1-99 within 6 cells of the object, -1 none.
+// The healer's ally: of the zone's monsters that may be attacked, less than 6 cells from the object, the first with
+// the smallest life percentage 1-99 (life / maximum x 100, truncated); -1 none.
 int gObjFindMostWoundedZoneMonster(int zone, int index);
 
 // Someone dies, once the death is shown: a player's death by the fortress's monsters is logged; its gates fall,

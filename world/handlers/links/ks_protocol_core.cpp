@@ -534,7 +534,7 @@ void ArcaBattleAnswers(const uint8_t* frame, int size)
 }
 
 // The head table of the storage service's answers. The length of a row is what its handler reads; a
-// handler of another Part that gets the whole frame checks its own record and raises the row when built.
+// handler that gets the whole frame checks its own record.
 const LinkRoute kKsRoutes[] = {
     {0x00, SubAt::None, 0, 0, kC1Sub, KsServerLoginAnswer, "server log-in answer"},
     {0x01, SubAt::None, 0, 0, kC2Head, DGAnsCharList, "DGAnsCharList"},

@@ -5,7 +5,6 @@
 #include "tests/world/store_reset.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/imperial_guardian.h"
-#include "world/events/monster_event_steps.h"
 #include "world/data/items/item_attribute.h"
 #include "world/objects/player_records.h"
 #include "world/wire/client/party.h"
@@ -451,7 +450,7 @@ TEST_F(ImperialGuardianTest, AnAttackSetsTheZonesCalmMonstersOnTheAttacker)
     EXPECT_EQ(calm.ImperialGuardianZone, 0);
 }
 
-TEST_F(ImperialGuardianTest, TheHealerTendsTheWeakestAllyNearbyByItsOwnRounding)
+TEST_F(ImperialGuardianTest, TheMostWoundedZoneMonsterIsTakenByItsOwnRoundingFirstInTheList)
 {
     // Life / maximum x 100 truncated: 29 of 100 is 28, as is 28.5 of 100, so the first of the two is chosen.
     OBJECT_DATA& healer = Monster(0, 519, kZoneMap, 50, 50);
@@ -465,8 +464,10 @@ TEST_F(ImperialGuardianTest, TheHealerTendsTheWeakestAllyNearbyByItsOwnRounding)
         o->Life = life;
     }
     g_ImperialGuardian.ZoneForTest(0).Monsters = {{0, 1, 1}, {1, 1, 1}, {2, 1, 1}, {3, 1, 1}};
-    EXPECT_EQ(ImperialGuardianWeakestAlly(healer), 1) << "the farther one is out of reach";
+    EXPECT_EQ(gObjFindMostWoundedZoneMonster(0, healer.m_Index), 1) << "the farther one is out of reach";
     first.Life = 100;
-    EXPECT_EQ(ImperialGuardianWeakestAlly(healer), 2) << "an unhurt ally is not tended";
+    EXPECT_EQ(gObjFindMostWoundedZoneMonster(0, healer.m_Index), 2) << "an unhurt ally is not tended";
+    second.Life = 0;
+    EXPECT_EQ(gObjFindMostWoundedZoneMonster(0, healer.m_Index), -1) << "nor one at 0 percent";
     g_ImperialGuardian.ZoneForTest(0).Monsters.clear();
 }

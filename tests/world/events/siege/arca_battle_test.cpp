@@ -1,6 +1,7 @@
 #include "world/events/siege/arca_battle.h"
 
 #include "tests/world/events/scheduled_event_fixture.h"
+#include "world/app/data_load.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle_util.h"
 #include "platform/ticks.h"
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -143,6 +147,32 @@ TEST_F(ArcaBattleTest, BothEventsActiveTodayStartsNeither)
     g_ArcaBattle.Run();
     EXPECT_TRUE(ObeliskEventsShareToday());
     EXPECT_EQ(g_ArcaBattle.State, 1);
+}
+
+TEST_F(ArcaBattleTest, BothEventsActiveOnTheDayOfTheStartEndTheStartUpButNotAReload)
+{
+    Load(Start(20, 0));
+    g_AcheronGuardianEvent.ActiveDay[6] = 1;
+    const std::span<const LoadStep> steps = LoadEventDataSteps();
+    const auto days = std::find_if(steps.begin(), steps.end(), [](const LoadStep& s) {
+        return std::string(s.name) == "ArcaBattle and AcheronGuardian days";
+    });
+    ASSERT_NE(days, steps.end());
+    std::optional<int> exitCode;
+    SetSettingsExitHandler(ReloadAwareExitHandler([&](int code) { exitCode = code; }));
+    days->run();
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(Logged("Error - ArcaBattle and AcheronGuardian cannot be active at the same day."));
+    exitCode.reset();
+    {
+        ReloadScope reload;
+        days->run();
+    }
+    EXPECT_FALSE(exitCode.has_value()) << "a reload keeps the server running";
+    g_AcheronGuardianEvent.ActiveDay[6] = 0;
+    days->run();
+    EXPECT_FALSE(exitCode.has_value()) << "on a day of one event only";
+    SetSettingsExitHandler({});
 }
 
 TEST_F(ArcaBattleTest, MasterRegistrationAnnouncesEveryFifthMinuteThenEachOfTheLastFifteen)
