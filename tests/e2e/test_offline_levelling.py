@@ -119,6 +119,12 @@ def test_an_offline_character_makes_room_only_for_a_log_in_with_its_password(wor
     with owner:
         assert valdor.wait_for(CLOSED, timeout=10.0), valdor.output()
         assert valdor.count(CLOSED) == 1, valdor.output()
+        # The account stays on this server: the login service is not told that it left, and keeps it online.
+        assert valdor.wait_for(f"[LogOut] the held log-out of ({WIZARD[0]}) goes unsent: the account logs in here "
+                               "again", timeout=10.0), valdor.output()
+        time.sleep(1.0)
+        online = f"SELECT ConnectStat FROM vyronline.MEMB_STAT WHERE memb___id = '{WIZARD[0]}'"
+        assert psql(world["db"], online) == "1", valdor.output()
 
 
 def test_the_hunting_record_counts_the_kills_of_a_helper_macro_and_stores_them(world):

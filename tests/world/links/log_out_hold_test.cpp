@@ -194,7 +194,7 @@ TEST_F(LogOutHoldTest, TheLoginLinksLossOrAMovesArrivalDropsTheHeldLogOut)
     OnLoop([] { GJUserCloseSend(&gObj[kFirstUser + 1]); });
     EXPECT_EQ(Held(), 2u);
     // Alpha arrives here again by a move: the login service holds him here, and his old log-out would log him out.
-    OnLoop([] { LogOutHoldAccountArrived("Alpha"); });
+    OnLoop([] { LogOutHoldAccountStays("Alpha", "the account arrived here by a move"); });
     EXPECT_TRUE(Logged("[LogOut] the held log-out of (alpha) goes unsent: the account arrived here by a move"));
     EXPECT_EQ(Held(), 1u);
 

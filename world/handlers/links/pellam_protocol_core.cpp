@@ -438,7 +438,7 @@ void JGMapServerAuthRecv(const uint8_t* frame, int)
         gObjDel(index);
         return;
     }
-    LogOutHoldAccountArrived(account);
+    LogOutHoldAccountStays(account, "the account arrived here by a move");
     obj.MapServerMoveServerCode = static_cast<int16_t>(m.sourceCode);
     obj.MapServerMoveMap = m.map;
     obj.MapServerMoveX = m.x;
@@ -566,6 +566,8 @@ void JGAccountAnswer(const uint8_t* frame, int)
             {
                 g_CustomAttack.ReleaseOfflineCharacter(other.AccountID);
             }
+            // The account stays on this server: the login service must not hear that it left.
+            LogOutHoldAccountStays(account, "the account logs in here again");
             result = PL::kLoginAccepted;
             break;
         }

@@ -89,13 +89,12 @@ void LogOutHoldSavesConfirmed()
     }
 }
 
-void LogOutHoldAccountArrived(std::string_view account)
+void LogOutHoldAccountStays(std::string_view account, const char* why)
 {
     std::erase_if(gHeld, [&](const HeldLogOut& held) {
         if (!PL::SameAccount(AccountOf(held), account))
             return false;
-        gLog.LogAdd("[LogOut] the held log-out of (%s) goes unsent: the account arrived here by a move",
-                    AccountOf(held).c_str());
+        gLog.LogAdd("[LogOut] the held log-out of (%s) goes unsent: %s", AccountOf(held).c_str(), why);
         SendLogIns(held);
         return true;
     });

@@ -19,9 +19,9 @@ void HoldLogOut(const PellamLoginMsg::GJUserClose& message);
 void AccountRequestSend(const PellamLoginMsg::GJAccountRequest& request, std::string_view account);
 // A service confirmed saves: the log-outs whose saves are all confirmed go, in their order.
 void LogOutHoldSavesConfirmed();
-// The login service admitted the account here by a move: a log-out of it still held would log out the arriving user,
-// and goes.
-void LogOutHoldAccountArrived(std::string_view account);
+// The account is in here again (the login service admitted it by a move, or its log-in took the place of its
+// offline character): a log-out of it still held would log out the new user, and goes unsent. why ends the line.
+void LogOutHoldAccountStays(std::string_view account, const char* why);
 // The login link closed: the held log-outs and the log-ins behind them go.
 void LogOutHoldLoginLinkClosed();
 // The log-outs held (the stop waits for them).
