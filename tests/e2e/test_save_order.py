@@ -34,8 +34,9 @@ WAITING = "[KestrinSaveQueue] the storage link's send queue is over half full: s
 class StorageLinkProxy:
     """Between the world server and the storage service. Both ways pass until `hold`, which stops taking what the
     world server sends (its sends pile up there) until `release`; `cut` closes the link and refuses the world
-    server's next connects until `restore`. It offers a small window in short segments, so that the world server's
-    own socket takes little of what piles up."""
+    server's next connects until `restore`; `flap` cuts the link again each time it comes back, for a while. It
+    offers a small window in short segments, so that the world server's own socket takes little of what piles
+    up."""
 
     def __init__(self, target_port):
         self.target = target_port
@@ -51,6 +52,8 @@ class StorageLinkProxy:
         self.lock = threading.Lock()
         self.taking = True
         self.open = []
+        self.flapping_until = 0.0
+        self.lives = []
         threading.Thread(target=self._accept, daemon=True).start()
 
     def _accept(self):
@@ -67,6 +70,10 @@ class StorageLinkProxy:
             storage = socket.create_connection(("127.0.0.1", self.target))
             with self.lock:
                 self.open += [world, storage]
+                if time.monotonic() < self.flapping_until:
+                    life = self.lives.pop(0)
+                    self.lives.append(life)
+                    threading.Timer(life, self._cut, args=([world, storage],)).start()
             threading.Thread(target=self._pump, args=(world, storage, True), daemon=True).start()
             threading.Thread(target=self._pump, args=(storage, world, False), daemon=True).start()
 
@@ -93,16 +100,30 @@ class StorageLinkProxy:
     def release(self):
         self.flowing.set()
 
-    def cut(self):
+    def _cut(self, sockets):
         with self.lock:
-            self.taking = False
-            cut, self.open = self.open, []
-        for s in cut:
+            self.open = [s for s in self.open if s not in sockets]
+        for s in sockets:
             try:
                 s.shutdown(socket.SHUT_RDWR)
             except OSError:
                 pass
             s.close()
+
+    def cut(self):
+        with self.lock:
+            self.taking = False
+            cut = list(self.open)
+        self._cut(cut)
+
+    def flap(self, seconds, lives):
+        """For `seconds` from now the link is cut at once and again each time it comes back: each new connection
+        is cut the next of `lives` seconds (in turn) after it was taken."""
+        with self.lock:
+            self.flapping_until = time.monotonic() + seconds
+            self.lives = list(lives)
+            cut = list(self.open)
+        self._cut(cut)
 
     def restore(self):
         with self.lock:
@@ -114,12 +135,13 @@ class StorageLinkProxy:
         self.listener.close()
 
 
-def through_proxy(work, proxies, more=None):
-    """The first world server's storage link goes through a proxy of the storage port it was given."""
+def through_proxy(work, proxies, more=None, key="KestrinPort"):
+    """The first world server's storage link (key: the Valdor.ini port key of another service link) goes through
+    a proxy of the port it was given."""
     if more:
         more(work)
-    proxy = StorageLinkProxy(int(read_ini_value(work / "Valdor.ini", "ValdorInfo", "KestrinPort")))
-    set_keys(work / "Valdor.ini", {"KestrinPort": proxy.port})
+    proxy = StorageLinkProxy(int(read_ini_value(work / "Valdor.ini", "ValdorInfo", key)))
+    set_keys(work / "Valdor.ini", {key: proxy.port})
     proxies.append(proxy)
 
 
