@@ -19,8 +19,8 @@ from support import enter_world, join, needs_postgres, psql, sees, set_keys
 from support import start_server_group
 from test_gates_warps import open_cell, step_to
 from test_personal_shop import COMMISSION, PRICE, SHOP_POSITION, open_shop
-from test_save_order import BAG, SWORD, ZEN, enters, hand_over, logging_in, no_loot_time, through_proxy
-from test_trade import GATE, GIVER, TAKER, press_ok, set_inventory
+from test_save_order import BAG, SWORD, ZEN, enters, hand_over, logging_in, no_loot_time, through_proxy, zen_through
+from test_trade import GATE, GIVER, TAKER, set_inventory
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
 from tests.client.frames import NoFrame
@@ -107,14 +107,8 @@ def trade_zen(giver, taker, zen, giver_money):
     for client, other in ((giver, taker), (taker, giver)):
         opened = client.expect("trade_response", timeout=10.0)
         assert (opened["result"], opened["partner"]) == (1, other.character), opened
-    time.sleep(GATE)
-    giver.send(msg.trade_money(zen))
-    assert giver.expect("trade_zen_accepted", timeout=10.0)["frame"] == bytes([0xC1, 0x04, 0x3A, 0x01])
-    taker.expect("trade_zen", timeout=10.0)
-    time.sleep(GATE)
-    press_ok(giver, taker)
+    zen_through(giver, taker, zen)
     for client, money in ((giver, giver_money - zen), (taker, zen)):
-        assert client.expect("trade_result", timeout=10.0)["frame"] == bytes([0xC1, 0x04, 0x3D, 0x01])
         assert client.expect("money", where=lambda m, money=money: m["money"] == money, timeout=10.0)
 
 
@@ -398,8 +392,9 @@ def test_gens_points_and_kill_lists_of_a_log_out_a_close_and_a_move_wait_for_the
     try:
         for account, name in (GIVER, TAKER, DARA):
             assert valdor.wait_for(f"[GensSystem] Get DB GensInfo [{account}][{name}] GensName "), valdor.output()
-        sees(killer, TAKER[1])
-        sees(killer, DARA[1])
+        shown = set()
+        killer.expect("players", where=lambda m: shown.update(r["name"] for r in m["records"]) or
+                      {TAKER[1], DARA[1]} <= shown, timeout=10.0)
 
         # The extended storage link goes; Aldric kills both: each kill's points and his kill list wait for it.
         proxy.cut()
@@ -419,6 +414,8 @@ def test_gens_points_and_kill_lists_of_a_log_out_a_close_and_a_move_wait_for_the
         told = corvin.expect("notice", where=lambda m: m["text"] == SAVING, timeout=15.0)
         assert told["frame"] == msg.notice_frame(SAVING, 1), told["frame"].hex()
         assert not [m for m in list(corvin.backlog) if m["name"] == "close_result"]
+        assert valdor.wait_for(f"[LogOut] ({DARA[0]}) stays logged in until the extended storage link is back and "
+                               "its gens saves are confirmed"), valdor.output()
 
         # Aldric's move to the town on the other world server is refused while the link is away.
         step_to(killer, meadow, *GATE_PATH[0])
@@ -432,6 +429,7 @@ def test_gens_points_and_kill_lists_of_a_log_out_a_close_and_a_move_wait_for_the
         assert valdor.wait_for(f"[MapServerMng] [{GIVER[0]}][{GIVER[1]}] Map Server Move refused: the extended "
                                "storage link is not ready"), valdor.output()
         assert gens_stored(database, TAKER[1]) == (POINTS[TAKER[1]], [])
+        assert not offline(database, [DARA[0]], timeout=0.0)
 
         # The link back: Corvin is answered, and the move goes once the gens saves are stored.
         proxy.restore()

@@ -170,10 +170,9 @@ def hand_over(holder, other, position, item):
 
 
 def test_a_character_that_leaves_and_comes_back_while_its_save_waits_is_loaded_with_that_save(tmp_path, database,
-                                                                                               programs):
+                                                                                               programs, proxies):
     blob = ks.inventory({BAG: ks.stored_item(SWORD, durability=20, serial=SWORD_SERIAL)}).hex()
     psql(database, f"UPDATE vyronline.Character SET Inventory = decode('{blob}', 'hex') WHERE Name = '{GIVER[1]}'")
-    proxies = []
     world = start_server_group(tmp_path, database, programs, 1,
                                before_start=lambda work: through_proxy(work, proxies, no_loot_time))[0]
     proxy = proxies[0]
@@ -215,12 +214,8 @@ def test_a_character_that_leaves_and_comes_back_while_its_save_waits_is_loaded_w
         info = giver.wait_world_entry(timeout=30.0)["character"]
         assert (info["x"], info["y"]) == cell, (info, cell, valdor.output())
     finally:
-        for p in proxies:
-            p.release()
         giver.close()
         taker.close()
-        for p in proxies:
-            p.close()
 
 
 def mapped(work):
@@ -234,8 +229,13 @@ def mapped(work):
 def zen_trade(giver, taker):
     """Aldric gives Corvin ZEN zen through the trade window; both are told."""
     open_trade(giver, taker)
+    zen_through(giver, taker, ZEN)
+
+
+def zen_through(giver, taker, zen):
+    """Into the open trade window the giver puts zen and both press OK; both are told the trade is done."""
     time.sleep(GATE)
-    giver.send(msg.trade_money(ZEN))
+    giver.send(msg.trade_money(zen))
     assert giver.expect("trade_zen_accepted", timeout=10.0)["frame"] == bytes([0xC1, 0x04, 0x3A, 0x01])
     taker.expect("trade_zen", timeout=10.0)
     time.sleep(GATE)
@@ -245,9 +245,8 @@ def zen_trade(giver, taker):
 
 
 def test_a_move_to_the_other_server_while_the_storage_link_is_cut_is_refused_and_the_zen_stays_whole(
-        tmp_path, database, programs):
+        tmp_path, database, programs, proxies):
     total = int(stored(database, GIVER[1], "Money")) + int(stored(database, TAKER[1], "Money"))
-    proxies = []
     a, b = start_server_group(tmp_path, database, programs, 2,
                               before_start=lambda work: through_proxy(work, proxies, mapped))
     proxy = proxies[0]
@@ -292,8 +291,6 @@ def test_a_move_to_the_other_server_while_the_storage_link_is_cut_is_refused_and
     finally:
         giver.close()
         taker.close()
-        for p in proxies:
-            p.close()
 
 
 def logging_in(world, account):
@@ -313,9 +310,8 @@ def enters(client, character):
 
 
 def test_a_log_out_and_a_log_in_on_the_other_server_wait_until_the_storage_service_stored_the_last_saves(
-        tmp_path, database, programs):
+        tmp_path, database, programs, proxies):
     total = int(stored(database, GIVER[1], "Money")) + int(stored(database, TAKER[1], "Money"))
-    proxies = []
     a, b = start_server_group(tmp_path, database, programs, 2, before_start=lambda work: through_proxy(work, proxies))
     proxy = proxies[0]
     kestrin = a["kestrin"]
@@ -368,16 +364,12 @@ def test_a_log_out_and_a_log_in_on_the_other_server_wait_until_the_storage_servi
         wait_stored_money(database, GIVER[1], 15000 - ZEN)
         assert int(stored(database, GIVER[1], "Money")) + int(stored(database, TAKER[1], "Money")) == total
     finally:
-        for p in proxies:
-            p.release()
         for client in clients:
             client.close()
-        for p in proxies:
-            p.close()
 
 
-def test_a_move_called_off_after_the_login_service_granted_it_leaves_no_move_pending(tmp_path, database, programs):
-    proxies = []
+def test_a_move_called_off_after_the_login_service_granted_it_leaves_no_move_pending(tmp_path, database, programs,
+                                                                                    proxies):
     a, b = start_server_group(tmp_path, database, programs, 2,
                               before_start=lambda work: through_proxy(work, proxies, mapped))
     proxy = proxies[0]
@@ -421,5 +413,3 @@ def test_a_move_called_off_after_the_login_service_granted_it_leaves_no_move_pen
             assert (info["map"], info["money"]) == (MEADOW["map"], 15000), info
     finally:
         giver.close()
-        for p in proxies:
-            p.close()
