@@ -19,7 +19,8 @@ from support import enter_world, join, needs_postgres, psql, sees, set_keys
 from support import start_server_group
 from test_gates_warps import open_cell, step_to
 from test_personal_shop import COMMISSION, PRICE, SHOP_POSITION, open_shop
-from test_save_order import BAG, SWORD, ZEN, enters, hand_over, logging_in, no_loot_time, through_proxy, zen_through
+from test_save_order import BAG, SWORD, ZEN, enters, granted_move, hand_over, logging_in, no_loot_time, through_proxy
+from test_save_order import zen_through
 from test_trade import GATE, GIVER, TAKER, set_inventory
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
@@ -203,8 +204,8 @@ LIVES = (0.05, 0.5, 2.0)  # how long each new storage link lives in turn: cut be
 
 def log_in_when_free(world, accounts, deadline, clients):
     """Fresh log-ins of the accounts on the world server, one of each every second: each answer is the refusal as
-    already connected (its bytes) until one is the acceptance. {account: (the client accepted, the refusals before,
-    the moment of its acceptance)}."""
+    already connected (its bytes) until one is the acceptance. {account: (the client accepted, the refusals
+    before)}."""
     refusals = dict.fromkeys(accounts, 0)
     accepted = {}
     while len(accepted) < len(accounts):
@@ -215,7 +216,7 @@ def log_in_when_free(world, accounts, deadline, clients):
             clients.append(client)
             answer = client.expect("login_result", timeout=10.0)["frame"]
             if answer == ACCEPTED:
-                accepted[account] = (client, refusals[account], time.monotonic())
+                accepted[account] = (client, refusals[account])
                 continue
             assert answer == REFUSED, answer.hex()
             refusals[account] += 1
@@ -263,7 +264,7 @@ def test_a_leaver_is_loaded_elsewhere_only_with_his_last_save_while_the_link_is_
         # On the other world server both are refused until their saves are stored, then loaded with them.
         leavers = {GIVER[0]: (GIVER[1], 15000 - ZEN), DARA[0]: (DARA[1], PRICE - COMMISSION)}
         accepted = log_in_when_free(b, list(leavers), flapping + FLAP_SECONDS + 30, clients)
-        for account, (here, refusals, when) in accepted.items():
+        for account, (here, refusals) in accepted.items():
             name, money = leavers[account]
             assert refusals > 0, account
             assert stored_row(database, name)[0] == money, (name, valdor.output())
@@ -436,12 +437,7 @@ def test_gens_points_and_kill_lists_of_a_log_out_a_close_and_a_move_wait_for_the
         answer = corvin.expect("close_result", timeout=30.0)
         assert answer["frame"] == bytes([0xC3, 0x05, 0xF1, 0x02, 0x00]), answer["frame"].hex()
         assert corvin.wait_closed(timeout=10.0)
-        for _ in range(30):
-            time.sleep(1.0)
-            killer.gate_move(TOWN_GATE, wait=False)
-            move = killer.expect("map_server_move", "teleport", timeout=15.0)
-            if move["frame"][4:] != bytes(36):
-                break
+        move = granted_move(killer, TOWN_GATE, 30, 1.0)
         assert move["frame"][:22] == bytes([0xC3, 40, 0xB1, 0x00]) + b"127.0.0.1".ljust(16, b"\0") \
             + struct.pack("<H", b["port"]), move["frame"].hex() + "\n" + valdor.output()
         earned = {GIVER[1]: (POINTS[GIVER[1]] + 2 * GAIN, sorted([("Brenna", 2), (TAKER[1], 1), (DARA[1], 1)])),

@@ -293,6 +293,18 @@ def test_a_move_to_the_other_server_while_the_storage_link_is_cut_is_refused_and
         taker.close()
 
 
+def granted_move(client, gate, tries, gap):
+    """The gate asked every `gap` seconds until the move message names a server (a refused move's names none), at
+    most `tries` times; the last move message."""
+    for _ in range(tries):
+        time.sleep(gap)
+        client.gate_move(gate, wait=False)
+        move = client.expect("map_server_move", "teleport", timeout=15.0)
+        if move["frame"][4:] != bytes(36):
+            break
+    return move
+
+
 def logging_in(world, account):
     """A fresh connection of the world server that has sent the log-in of the account; its answer is not read."""
     client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
@@ -396,12 +408,7 @@ def test_a_move_called_off_after_the_login_service_granted_it_leaves_no_move_pen
         proxy.release()
         proxy.restore()
         assert valdor.wait_for("Kestrin connect IP", times=2, timeout=30.0), valdor.output()
-        for _ in range(20):
-            time.sleep(0.5)
-            giver.gate_move(EAST_GATE, wait=False)
-            move = giver.expect("map_server_move", "teleport", timeout=15.0)
-            if move["frame"][4:] != bytes(36):
-                break
+        move = granted_move(giver, EAST_GATE, 20, 0.5)
         assert not kestrin.has("m_bRequestMapSvrMove == TRUE"), kestrin.output()
         assert move["frame"][:22] == bytes([0xC3, 40, 0xB1, 0x00]) + b"127.0.0.1".ljust(16, b"\0") \
             + struct.pack("<H", b["port"]), move["frame"].hex() + "\n" + valdor.output()
