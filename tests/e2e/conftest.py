@@ -43,6 +43,20 @@ def programs():
 
 
 @pytest.fixture
+def proxies(programs):
+    """The link proxies a test lays (test_save_order's through_proxy appends them): at the end they let everything
+    pass again while the programs stop, so that no stop waits out its bound for a held link, then they close."""
+    made = []
+    yield made
+    for proxy in made:
+        proxy.restore()
+        proxy.release()
+    programs.stop_all()
+    for proxy in made:
+        proxy.close()
+
+
+@pytest.fixture
 def bench_work():
     """A folder for the benchmark's working folders and its own database cluster, which the postgres user must
     reach: in the system's temporary folder, not below the clone (whose parents may be closed to others)."""

@@ -34,8 +34,9 @@ WAITING = "[KestrinSaveQueue] the storage link's send queue is over half full: s
 class StorageLinkProxy:
     """Between the world server and the storage service. Both ways pass until `hold`, which stops taking what the
     world server sends (its sends pile up there) until `release`; `cut` closes the link and refuses the world
-    server's next connects until `restore`. It offers a small window in short segments, so that the world server's
-    own socket takes little of what piles up."""
+    server's next connects until `restore`; `flap` cuts the link again each time it comes back, for a while. It
+    offers a small window in short segments, so that the world server's own socket takes little of what piles
+    up."""
 
     def __init__(self, target_port):
         self.target = target_port
@@ -51,6 +52,8 @@ class StorageLinkProxy:
         self.lock = threading.Lock()
         self.taking = True
         self.open = []
+        self.flapping_until = 0.0
+        self.lives = []
         threading.Thread(target=self._accept, daemon=True).start()
 
     def _accept(self):
@@ -67,6 +70,10 @@ class StorageLinkProxy:
             storage = socket.create_connection(("127.0.0.1", self.target))
             with self.lock:
                 self.open += [world, storage]
+                if time.monotonic() < self.flapping_until:
+                    life = self.lives.pop(0)
+                    self.lives.append(life)
+                    threading.Timer(life, self._cut, args=([world, storage],)).start()
             threading.Thread(target=self._pump, args=(world, storage, True), daemon=True).start()
             threading.Thread(target=self._pump, args=(storage, world, False), daemon=True).start()
 
@@ -93,16 +100,30 @@ class StorageLinkProxy:
     def release(self):
         self.flowing.set()
 
-    def cut(self):
+    def _cut(self, sockets):
         with self.lock:
-            self.taking = False
-            cut, self.open = self.open, []
-        for s in cut:
+            self.open = [s for s in self.open if s not in sockets]
+        for s in sockets:
             try:
                 s.shutdown(socket.SHUT_RDWR)
             except OSError:
                 pass
             s.close()
+
+    def cut(self):
+        with self.lock:
+            self.taking = False
+            cut = list(self.open)
+        self._cut(cut)
+
+    def flap(self, seconds, lives):
+        """For `seconds` from now the link is cut at once and again each time it comes back: each new connection
+        is cut the next of `lives` seconds (in turn) after it was taken."""
+        with self.lock:
+            self.flapping_until = time.monotonic() + seconds
+            self.lives = list(lives)
+            cut = list(self.open)
+        self._cut(cut)
 
     def restore(self):
         with self.lock:
@@ -114,12 +135,13 @@ class StorageLinkProxy:
         self.listener.close()
 
 
-def through_proxy(work, proxies, more=None):
-    """The first world server's storage link goes through a proxy of the storage port it was given."""
+def through_proxy(work, proxies, more=None, key="KestrinPort"):
+    """The first world server's storage link (key: the Valdor.ini port key of another service link) goes through
+    a proxy of the port it was given."""
     if more:
         more(work)
-    proxy = StorageLinkProxy(int(read_ini_value(work / "Valdor.ini", "ValdorInfo", "KestrinPort")))
-    set_keys(work / "Valdor.ini", {"KestrinPort": proxy.port})
+    proxy = StorageLinkProxy(int(read_ini_value(work / "Valdor.ini", "ValdorInfo", key)))
+    set_keys(work / "Valdor.ini", {key: proxy.port})
     proxies.append(proxy)
 
 
@@ -148,10 +170,9 @@ def hand_over(holder, other, position, item):
 
 
 def test_a_character_that_leaves_and_comes_back_while_its_save_waits_is_loaded_with_that_save(tmp_path, database,
-                                                                                               programs):
+                                                                                               programs, proxies):
     blob = ks.inventory({BAG: ks.stored_item(SWORD, durability=20, serial=SWORD_SERIAL)}).hex()
     psql(database, f"UPDATE vyronline.Character SET Inventory = decode('{blob}', 'hex') WHERE Name = '{GIVER[1]}'")
-    proxies = []
     world = start_server_group(tmp_path, database, programs, 1,
                                before_start=lambda work: through_proxy(work, proxies, no_loot_time))[0]
     proxy = proxies[0]
@@ -193,12 +214,8 @@ def test_a_character_that_leaves_and_comes_back_while_its_save_waits_is_loaded_w
         info = giver.wait_world_entry(timeout=30.0)["character"]
         assert (info["x"], info["y"]) == cell, (info, cell, valdor.output())
     finally:
-        for p in proxies:
-            p.release()
         giver.close()
         taker.close()
-        for p in proxies:
-            p.close()
 
 
 def mapped(work):
@@ -212,8 +229,13 @@ def mapped(work):
 def zen_trade(giver, taker):
     """Aldric gives Corvin ZEN zen through the trade window; both are told."""
     open_trade(giver, taker)
+    zen_through(giver, taker, ZEN)
+
+
+def zen_through(giver, taker, zen):
+    """Into the open trade window the giver puts zen and both press OK; both are told the trade is done."""
     time.sleep(GATE)
-    giver.send(msg.trade_money(ZEN))
+    giver.send(msg.trade_money(zen))
     assert giver.expect("trade_zen_accepted", timeout=10.0)["frame"] == bytes([0xC1, 0x04, 0x3A, 0x01])
     taker.expect("trade_zen", timeout=10.0)
     time.sleep(GATE)
@@ -223,9 +245,8 @@ def zen_trade(giver, taker):
 
 
 def test_a_move_to_the_other_server_while_the_storage_link_is_cut_is_refused_and_the_zen_stays_whole(
-        tmp_path, database, programs):
+        tmp_path, database, programs, proxies):
     total = int(stored(database, GIVER[1], "Money")) + int(stored(database, TAKER[1], "Money"))
-    proxies = []
     a, b = start_server_group(tmp_path, database, programs, 2,
                               before_start=lambda work: through_proxy(work, proxies, mapped))
     proxy = proxies[0]
@@ -270,8 +291,18 @@ def test_a_move_to_the_other_server_while_the_storage_link_is_cut_is_refused_and
     finally:
         giver.close()
         taker.close()
-        for p in proxies:
-            p.close()
+
+
+def granted_move(client, gate, tries, gap):
+    """The gate asked every `gap` seconds until the move message names a server (a refused move's names none), at
+    most `tries` times; the last move message."""
+    for _ in range(tries):
+        time.sleep(gap)
+        client.gate_move(gate, wait=False)
+        move = client.expect("map_server_move", "teleport", timeout=15.0)
+        if move["frame"][4:] != bytes(36):
+            break
+    return move
 
 
 def logging_in(world, account):
@@ -291,9 +322,8 @@ def enters(client, character):
 
 
 def test_a_log_out_and_a_log_in_on_the_other_server_wait_until_the_storage_service_stored_the_last_saves(
-        tmp_path, database, programs):
+        tmp_path, database, programs, proxies):
     total = int(stored(database, GIVER[1], "Money")) + int(stored(database, TAKER[1], "Money"))
-    proxies = []
     a, b = start_server_group(tmp_path, database, programs, 2, before_start=lambda work: through_proxy(work, proxies))
     proxy = proxies[0]
     kestrin = a["kestrin"]
@@ -346,16 +376,12 @@ def test_a_log_out_and_a_log_in_on_the_other_server_wait_until_the_storage_servi
         wait_stored_money(database, GIVER[1], 15000 - ZEN)
         assert int(stored(database, GIVER[1], "Money")) + int(stored(database, TAKER[1], "Money")) == total
     finally:
-        for p in proxies:
-            p.release()
         for client in clients:
             client.close()
-        for p in proxies:
-            p.close()
 
 
-def test_a_move_called_off_after_the_login_service_granted_it_leaves_no_move_pending(tmp_path, database, programs):
-    proxies = []
+def test_a_move_called_off_after_the_login_service_granted_it_leaves_no_move_pending(tmp_path, database, programs,
+                                                                                    proxies):
     a, b = start_server_group(tmp_path, database, programs, 2,
                               before_start=lambda work: through_proxy(work, proxies, mapped))
     proxy = proxies[0]
@@ -382,12 +408,7 @@ def test_a_move_called_off_after_the_login_service_granted_it_leaves_no_move_pen
         proxy.release()
         proxy.restore()
         assert valdor.wait_for("Kestrin connect IP", times=2, timeout=30.0), valdor.output()
-        for _ in range(20):
-            time.sleep(0.5)
-            giver.gate_move(EAST_GATE, wait=False)
-            move = giver.expect("map_server_move", "teleport", timeout=15.0)
-            if move["frame"][4:] != bytes(36):
-                break
+        move = granted_move(giver, EAST_GATE, 20, 0.5)
         assert not kestrin.has("m_bRequestMapSvrMove == TRUE"), kestrin.output()
         assert move["frame"][:22] == bytes([0xC3, 40, 0xB1, 0x00]) + b"127.0.0.1".ljust(16, b"\0") \
             + struct.pack("<H", b["port"]), move["frame"].hex() + "\n" + valdor.output()
@@ -399,5 +420,3 @@ def test_a_move_called_off_after_the_login_service_granted_it_leaves_no_move_pen
             assert (info["map"], info["money"]) == (MEADOW["map"], 15000), info
     finally:
         giver.close()
-        for p in proxies:
-            p.close()
