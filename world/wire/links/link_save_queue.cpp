@@ -137,10 +137,7 @@ bool LinkSaveQueue::ReplaceWaiting(Entry& entry)
 
 bool LinkSaveQueue::Takes(const Entry& entry) const
 {
-    const int length = static_cast<int>(entry.frame.size());
-    if (!ready_() || link_.QueuedBytes() + length > kFlushHighWater)
-        return false;
-    return entry.kind != Kind::Save || sentBytes_ + entry.frame.size() <= kSaveQueueMaxUnconfirmedBytes;
+    return ready_() && link_.QueuedBytes() + static_cast<int>(entry.frame.size()) <= kFlushHighWater;
 }
 
 bool LinkSaveQueue::SendNow(Entry& entry)
@@ -158,7 +155,7 @@ bool LinkSaveQueue::Keep(Entry entry)
         return true;
     }
     if (waiting_.empty() && entry.kind != Kind::Mark)
-        LogWait(entry);
+        LogWait();
     waitingBytes_ += entry.frame.size();
     waiting_.push_back(std::move(entry));
     Named(waiting_.back(), std::prev(waiting_.end()));
@@ -167,14 +164,10 @@ bool LinkSaveQueue::Keep(Entry entry)
 }
 
 // Why what is kept now waits, said once each time the queue starts to fill.
-void LinkSaveQueue::LogWait(const Entry& entry) const
+void LinkSaveQueue::LogWait() const
 {
     if (!ready_())
         gLog.LogAddColor(LOG_ORANGE, "%s the %s is not ready: saves wait for it", tag_, what_);
-    else if (entry.kind == Kind::Save && sentBytes_ + entry.frame.size() > kSaveQueueMaxUnconfirmedBytes)
-        gLog.LogAddColor(LOG_ORANGE, "%s %zu bytes of saves sent on the %s are not confirmed yet: saves wait for the "
-                                     "confirmations",
-                         tag_, sentBytes_, what_);
     else
         gLog.LogAddColor(LOG_ORANGE, "%s the %s's send queue is over half full: saves wait for room in it", tag_,
                          what_);

@@ -19,8 +19,6 @@ class wsPellamCli;
 // What is kept at the most, waiting and sent but not confirmed together: a save beyond it is dropped with a line.
 constexpr size_t kSaveQueueMaxFrames = 65536;
 constexpr size_t kSaveQueueMaxBytes = 256u * 1024u * 1024u;
-// Sent but not confirmed at the most: further saves wait until confirmations come back.
-constexpr size_t kSaveQueueMaxUnconfirmedBytes = 64u * 1024u * 1024u;
 // Saves sent between two confirmations the queue asks for itself, so that what it keeps for the next link stays small.
 constexpr size_t kSaveQueueMarkEvery = 256;
 
@@ -106,7 +104,7 @@ private:
     void MarkIfDue();
     Entry MarkEntry();
 
-    void LogWait(const Entry& entry) const;
+    void LogWait() const;
 
     const char* tag_;
     const char* what_;
