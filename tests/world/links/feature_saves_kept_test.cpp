@@ -82,16 +82,29 @@ protected:
         LinksFixture::TearDown();
     }
 
+    // A raven whose level is kept with the pets'.
+    static void GiveRaven(OBJECT_DATA& o)
+    {
+        CItem& raven = o.pInventory[40];
+        raven.m_Code = kRaven;
+        raven.m_Serial = 0x0102;
+        raven.m_PetFlag = 1;
+    }
+    // A jewel of index 0 in the place's table.
+    static void SetJewel(OBJECT_DATA& o, int kind)
+    {
+        PentagramJewelRecord& r = PentagramJewelTable(o, kind)[0];
+        r = PentagramJewelRecord{};
+        r.Box = static_cast<uint8_t>(kind);
+        r.JewelIndex = 0;
+    }
     // Everything loaded, and a record of every feature to save: a pet, a bomb hunt under way, the day's hunting, a
     // jewel in each of the two places, an item with its period, an episode quest.
     static void EverythingToSave()
     {
         OBJECT_DATA& o = gObj[kUser];
         USER_DATA& u = *o.lpUserData;
-        CItem& raven = o.pInventory[40];
-        raven.m_Code = kRaven;
-        raven.m_Serial = 0x0102;
-        raven.m_PetFlag = 1;
+        GiveRaven(o);
         CItem& period = o.pInventory[41];
         period.m_Code = 0;
         period.m_Serial = 901;
@@ -109,12 +122,7 @@ protected:
         u.Hunting.Today[0].MapIndex = kRecordedMap;
         o.HuntingRecordOpen = 1;
         for (int kind : {PENTAGRAM_INVENTORY_TABLE, PENTAGRAM_WAREHOUSE_TABLE})
-        {
-            PentagramJewelRecord& r = PentagramJewelTable(o, kind)[0];
-            r = PentagramJewelRecord{};
-            r.Box = static_cast<uint8_t>(kind);
-            r.JewelIndex = 0;
-        }
+            SetJewel(o, kind);
         u.RestoreListLoaded = 1;
         o.EnterCount.Loaded = 1;
     }
@@ -228,10 +236,7 @@ TEST_F(FeatureSavesKeptTest, TheChangesOfTheSavedRecordsWaitWithTheSavesInTheirO
          {{0xE8, 0x21}, {0xE8, 0x22}}},
         {"the jewels, one taken out, one set",
          [] {
-             PentagramJewelRecord& r = PentagramJewelTable(gObj[kUser], PENTAGRAM_INVENTORY_TABLE)[0];
-             r = PentagramJewelRecord{};
-             r.Box = PENTAGRAM_INVENTORY_TABLE;
-             r.JewelIndex = 0;
+             SetJewel(gObj[kUser], PENTAGRAM_INVENTORY_TABLE);
              gPentagramSystem.GDSavePentagramJewelInfo(kUser, PENTAGRAM_INVENTORY_TABLE);
              gPentagramSystem.GDDelPentagramJewelInfo(kUser, PENTAGRAM_INVENTORY_TABLE, 0);
              const uint8_t ranks[10] = {};
@@ -315,10 +320,7 @@ TEST_F(FeatureSavesKeptTest, AReadOfASavedRecordGoesBehindItsWaitingSave)
          [] { CQuestUtil::GDReqQuestMonKillInfo(gObj[kUser]); }, {0x14, -1}, {0x13, -1}},
         {"the pets' levels, copied for the battlefield",
          [] {
-             CItem& raven = gObj[kUser].pInventory[40];
-             raven.m_Code = kRaven;
-             raven.m_Serial = 0x0102;
-             raven.m_PetFlag = 1;
+             GiveRaven(gObj[kUser]);
              GDSetPetItemInfo(kUser, 0);
          },
          [] { GDReqCopyPetItemInfo(kUser); }, {0x57, -1}, {0xF4, -1}},
