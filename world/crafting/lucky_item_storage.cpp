@@ -10,7 +10,7 @@
 #include "world/base/link_text.h"
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
-#include "world/wire/service_link_sockets.h"
+#include "world/wire/links/storage_save_queue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,7 +47,7 @@ void GDReqLuckyItemInsertMany(int index)
         ++head.count;
     }
     std::memcpy(frame, &head, sizeof(head));
-    wsKestrinLink.SendPacket(frame, sizeof(frame));
+    KestrinSaveSend(frame, sizeof(frame), "");
 }
 
 void CLuckyItemSystem::DGAnsLuckyItemList(const uint8_t* frame, int size)

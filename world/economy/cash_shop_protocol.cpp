@@ -20,6 +20,7 @@
 #include "world/wire/item_create.h"
 #include "world/wire/links/kestrin_requests.h"
 #include "world/wire/links/pellam_requests.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/objects/map.h"
 #include "world/objects/npc_talk_count.h"
@@ -978,7 +979,7 @@ namespace
 {
 // The list of storage 05 and 34 (C2: count at 19, entries of 8 bytes from 20) of the items at the positions.
 // The item value is the item's serial: the storage service keys these rows by it.
-void SendPeriodList(int index, uint8_t sub, bool withState, const std::vector<int>& positions)
+std::vector<uint8_t> PeriodList(int index, uint8_t sub, bool withState, const std::vector<int>& positions)
 {
     const OBJECT_DATA& o = gObj[index];
     const size_t count = std::min<size_t>(positions.size(), 255);
@@ -1002,7 +1003,7 @@ void SendPeriodList(int index, uint8_t sub, bool withState, const std::vector<in
             PutLE32(entry + 4, static_cast<uint32_t>(item.m_Serial));
         }
     }
-    wsKestrinLink.SendPacket(frame.data(), static_cast<int>(frame.size()));
+    return frame;
 }
 } // namespace
 
@@ -1016,8 +1017,10 @@ void GDCashShopPeriodicItemReq(int index)
     for (int position : positions)
         serials.push_back(o.pInventory[position].m_Serial);
     g_CashShop.AskPeriodTimes(index, serials);
-    if (!positions.empty())
-        SendPeriodList(index, 0x05, false, positions);
+    if (positions.empty())
+        return;
+    const std::vector<uint8_t> frame = PeriodList(index, 0x05, false, positions);
+    wsKestrinLink.SendPacket(frame.data(), static_cast<int>(frame.size()));
 }
 
 void GDCashShopPeriodicItemSave(int index)
@@ -1029,8 +1032,10 @@ void GDCashShopPeriodicItemSave(int index)
     std::erase_if(positions, [&](int position) {
         return g_CashShop.IsPeriodTimeUnloaded(index, o.pInventory[position].m_Serial);
     });
-    if (!positions.empty())
-        SendPeriodList(index, 0x34, true, positions);
+    if (positions.empty())
+        return;
+    const std::vector<uint8_t> frame = PeriodList(index, 0x34, true, positions);
+    KestrinSaveSend(frame.data(), static_cast<int>(frame.size()), "");
 }
 
 void CCashShop::AskPeriodTimes(int index, const std::vector<uint64_t>& serials)

@@ -8,6 +8,7 @@
 #include "world/economy/economy_storage_answers.h"
 #include "world/base/client_engine.h"
 #include "world/base/settings/xml_settings.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/data/object_data.h"
 #include "world/data/object_table.h"
@@ -384,7 +385,8 @@ void CHuntingRecord::MacroStart(int user)
     Put<int32_t>(frame + 36, d.year);
     frame[40] = static_cast<uint8_t>(d.month);
     frame[41] = static_cast<uint8_t>(d.day);
-    wsKestrinLink.SendPacket(frame, sizeof(frame));
+    // Read behind the day's saves still waiting: counted on from an older one, it would be stored over them.
+    KestrinRequestSend(frame, sizeof(frame), user);
     gLog.LogAddColor(kMacroStartColour, "[HuntingRecord - MacroStart][%s][%s] : Macro START - Year:%d / Month:%d / Day:%d.",
                      o.AccountID, o.Name, d.year, d.month, d.day);
 }
@@ -440,7 +442,7 @@ void CHuntingRecord::GDReqHuntingRecordInfoSave(int user)
     PutName(frame.data() + 17, o.Name);
     std::memcpy(frame.data() + sizeof(KsHuntingRecordMsg::GDSaveHead), saved.data(),
                 saved.size() * sizeof(HuntingRecordEntry));
-    wsKestrinLink.SendPacket(frame.data(), static_cast<int>(frame.size()));
+    KestrinSaveSend(frame.data(), static_cast<int>(frame.size()), "");
 }
 
 void CHuntingRecord::GDReqHuntingRecordInfoUserOpen(int user)
@@ -459,7 +461,7 @@ void CHuntingRecord::GDReqHuntingRecordInfoUserOpenSave(int user)
     uint8_t frame[36] = {};
     PutCharacter(frame, sizeof(frame), 0x13, gObj[user], user);
     frame[32] = gObj[user].HuntingRecordOpen;
-    wsKestrinLink.SendPacket(frame, sizeof(frame));
+    KestrinSaveSend(frame, sizeof(frame), "");
 }
 
 void CHuntingRecord::CGReqWindow(const uint8_t* packet, int length, int index)
@@ -495,7 +497,8 @@ void CHuntingRecord::CGReqWindow(const uint8_t* packet, int length, int index)
     PutCharacter(frame, sizeof(frame), 0x10, gObj[asked], index);
     frame[32] = static_cast<uint8_t>(map);
     frame[34] = other;
-    wsKestrinLink.SendPacket(frame, sizeof(frame));
+    // Today's records of the answer are taken into the ones saved: read behind the saves still waiting.
+    KestrinRequestSend(frame, sizeof(frame), index);
     gLog.LogAdd("[HuntingRecord][%s][%s] : Hunting Record Window - MapIndex:%d", o.AccountID, o.Name, map);
 }
 

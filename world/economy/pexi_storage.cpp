@@ -646,7 +646,7 @@ void GDReqSavePexiInvenItem(OBJECT_DATA* obj)
     PutField(msg->account, obj->AccountID);
     std::memcpy(msg->name, obj->Name, std::min(std::strlen(obj->Name), sizeof(msg->name)));
     ItemListToDbBytes(msg->items, obj->pPexiInventory, kSlots);
-    SendToStorage(msg.get(), sizeof(*msg));
+    SaveOnStorageLink(msg.get(), sizeof(*msg));
 }
 
 void GDReqSavePexiConditionInfo(OBJECT_DATA* obj)
@@ -673,7 +673,7 @@ void GDReqSavePexiConditionInfo(OBJECT_DATA* obj)
             msg.records[slot].progress = static_cast<uint16_t>(obj->CompanionOptions[slot].Progress);
         }
     }
-    SendToStorage(&msg, sizeof(msg));
+    SaveOnStorageLink(&msg, sizeof(msg));
 }
 
 void DGAnsPexiPeriodItemInfo(const uint8_t* frame, int size)

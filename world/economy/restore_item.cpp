@@ -17,6 +17,7 @@
 #include "world/wire/client/companion_inventory_senders.h"
 #include "world/economy/pexi_inventory_list.h"
 #include "world/wire/links/save_logs.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/items/stored_item_decode.h"
 #include "world/wire/links/warehouse_requests.h"
@@ -638,6 +639,6 @@ bool GDReqSaveRestoreItemListInven(int index)
         RestoreRecordEncode(save.Records + slot * RESTORE_ITEM_RECORD_BYTES, r);
     }
     gLog.LogAdd("[RestoreItem] [%s][%s] Restore item list save complete. (ItemCnt: %d)", o.AccountID, o.Name, count);
-    wsKestrinLink.SendPacket(&save, sizeof(save));
+    KestrinSaveSend(&save, sizeof(save), "");
     return true;
 }

@@ -11,6 +11,7 @@
 #include "world/items/pentagram_jewel_options.h"
 #include "world/items/pentagram_records.h"
 #include "world/wire/links/save_logs.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/data/object_data.h"
 #include "world/data/object_table.h"
@@ -421,7 +422,7 @@ void CPentagramSystem::GDSavePentagramJewelInfo(int index, int kind)
         for (const PentagramJewelRecord& r : saved)
             w.Put(r);
         w.Finish();
-        wsKestrinLink.SendPacket(w.Data(), static_cast<int>(w.Size()));
+        KestrinSaveSend(w.Data(), static_cast<int>(w.Size()), "");
     }
     const CItem* items = kind == PENTAGRAM_INVENTORY_TABLE ? o->pInventory : o->pWarehouse;
     const int positions = kind == PENTAGRAM_INVENTORY_TABLE ? INVENTORY_POSITIONS : WAREHOUSE_SIZE;
@@ -465,7 +466,8 @@ void CPentagramSystem::GDDelPentagramJewelInfo(int index, int kind, int jewelInd
     PacketWriter w = StorageFrame(0xE2, *o);
     w.Put<uint8_t>(static_cast<uint8_t>(kind)).Put<uint8_t>(static_cast<uint8_t>(jewelIndex));
     w.Finish();
-    wsKestrinLink.SendPacket(w.Data(), static_cast<int>(w.Size()));
+    // Kept behind the saves of the place, as they are: one of them stored after it would bring the jewel back.
+    KestrinSaveSend(w.Data(), static_cast<int>(w.Size()), "");
 }
 
 void CPentagramSystem::GDInsertPentagramJewelInfo(int index, int kind, int jewelIndex, int itemType, int itemIndex,
@@ -477,7 +479,7 @@ void CPentagramSystem::GDInsertPentagramJewelInfo(int index, int kind, int jewel
     PacketWriter w = StorageFrame(0xE3, *o);
     w.Put(MakeRecord(kind, jewelIndex, itemType, itemIndex, mainAttribute, jewelLevel, ranks)).PutZeros(1);
     w.Finish();
-    wsKestrinLink.SendPacket(w.Data(), static_cast<int>(w.Size()));
+    KestrinSaveSend(w.Data(), static_cast<int>(w.Size()), "");
 }
 
 // ---- client lists --------------------------------------------------------------------------------------------

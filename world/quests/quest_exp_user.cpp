@@ -8,6 +8,7 @@
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
 #include "world/quests/quest_exp_prog_mng.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
@@ -152,7 +153,7 @@ void AllQuestInfoSave(int index)
         return;
     const std::vector<uint8_t> message = BuildQuestExpSaveMessage(index);
     if (!message.empty())
-        wsKestrinLink.SendPacket(message.data(), static_cast<int>(message.size()));
+        KestrinSaveSend(message.data(), static_cast<int>(message.size()), "");
 }
 
 void QuestExpUserMng::DGAnsQuestExpInfoLoad(const uint8_t* frame, int size)

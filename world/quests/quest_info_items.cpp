@@ -11,7 +11,7 @@
 #include "world/base/language_system.h"
 #include "world/data/items/item_attribute.h"
 #include "world/wire/item_create.h"
-#include "world/wire/service_link_sockets.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/data/monsters/monster_attr.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/inventory_operations.h"
@@ -404,7 +404,7 @@ void CQuestUtil::GDReqQuestMonKillInfo(OBJECT_DATA& obj)
     QuestMonKillInfoRequest r;
     r.index = obj.m_Index;
     std::memcpy(r.name, obj.Name, 10);
-    wsKestrinLink.SendPacket(&r, sizeof r);
+    KestrinRequestSend(&r, sizeof r, obj.m_Index);
 }
 
 void CQuestUtil::DGAnsQuestMonKillInfo(const uint8_t* frame, int size)
@@ -450,7 +450,7 @@ void CQuestUtil::GDReqQuestMonKillInfoSave(OBJECT_DATA& obj)
     std::memcpy(r.name, obj.Name, 10);
     r.quest = info.QuestIndex;
     std::memcpy(r.slots, info.Slot, sizeof(r.slots));
-    wsKestrinLink.SendPacket(&r, sizeof r);
+    KestrinSaveSend(&r, sizeof r, "");
     gLog.LogAdd("[Quest] Save MonsterKillInfo [%s][%s] (%d : %d/%d, %d/%d, %d/%d, %d/%d, %d/%d)", obj.AccountID,
                 obj.Name, info.QuestIndex, info.Slot[0][0], info.Slot[0][1], info.Slot[1][0], info.Slot[1][1],
                 info.Slot[2][0], info.Slot[2][1], info.Slot[3][0], info.Slot[3][1], info.Slot[4][0], info.Slot[4][1]);

@@ -8,6 +8,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/wire/client/notice.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/data/experience.h"
 #include "world/data/object_data.h"
@@ -201,7 +202,8 @@ void EventMapPointIntegration::ResetAllEnterCount()
 {
     PBMSG_HEAD2 reset{};
     reset.set(0xEF, 0x0A, sizeof(reset));
-    wsKestrinLink.SendPacket(&reset, sizeof(reset));
+    // Behind the counts' saves still waiting, as they are kept: one stored after it would undo it for its character.
+    KestrinSaveSend(&reset, sizeof(reset), "");
     ForEachUserSlot([this](OBJECT_DATA& o) {
         if (o.Connected < PLAYER_LOGGED)
             return;
@@ -241,7 +243,8 @@ void EventMapPointIntegration::Get_EventMapEnterCount(int index)
     frame.h.set(0xEF, 0xFB, sizeof(frame));
     frame.index = index;
     std::memcpy(frame.name, o.Name, 10);
-    wsKestrinLink.SendPacket(&frame, sizeof(frame));
+    // Behind his counts' saves still waiting: the answer takes the place of the counts in play.
+    KestrinRequestSend(&frame, sizeof(frame), index);
     gLog.LogAdd("[Get_EventMapEnterCount] [EnterCountLimit] Acc:[%s],Name:[%s],Index:[%d]", o.AccountID, o.Name,
                 index);
 }
@@ -289,7 +292,7 @@ int EventMapPointIntegration::Set_EventMapEnterCount(OBJECT_DATA* obj)
     frame.doppelganger = c.Doppelganger;
     frame.imperialGuardian = c.ImperialGuardian;
     frame.illusionTemple = c.IllusionTemple;
-    wsKestrinLink.SendPacket(&frame, sizeof(frame));
+    KestrinSaveSend(&frame, sizeof(frame), "");
     gLog.LogAdd("Set_EventMapEnterCount [EnterCountLimit] Acc:%s, Name:%s, index:%d, BC:%d, CC:%d, DS:%d, DG:%d, "
                 "IG:%d, ITR:%d",
                 obj->AccountID, obj->Name, obj->m_Index, c.BloodCastle, c.ChaosCastle, c.DevilSquare, c.Doppelganger,

@@ -375,7 +375,8 @@ void GDReqCopyPetItemInfo(int index)
     for (const auto& [position, serial] : pets)
         w.Put<uint8_t>(position).PutZeros(7).Put<uint64_t>(serial);
     w.Finish();
+    // The copy is of the stored pets: their waiting saves go first.
     if (!pets.empty())
-        SendOnStorageLink(0, w.Data(), static_cast<int>(w.Size()));
+        RequestOnStorageLink(w.Data(), static_cast<int>(w.Size()), index);
     gLog.LogAdd("[UBF][GDReqCopyPetItemInfo][%s][%s] Move(Copy) the PetInfo Into UnityBattleField", o.AccountID, o.Name);
 }

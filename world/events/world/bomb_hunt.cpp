@@ -66,6 +66,22 @@ void SendToStorage(PacketWriter& w)
     SendOnStorageLink(0, w.Data(), static_cast<int>(w.Size()));
 }
 
+// The board's saves and its delete are kept until the storage service confirms them, in their order: a save sent
+// again after the delete would give the reward a second time.
+void KeepOnStorage(PacketWriter& w)
+{
+    w.Finish();
+    SaveOnStorageLink(w.Data(), static_cast<int>(w.Size()));
+}
+
+// The stored game's load and delete: the character and his slot.
+PacketWriter CharacterFrame(const OBJECT_DATA& o, uint8_t sub)
+{
+    PacketWriter w = StorageFrame(o, sub);
+    w.Put<int32_t>(o.m_Index);
+    return w;
+}
+
 int RewardItem(int score)
 {
     return score <= 150 ? 7542 : score <= 850 ? 7543 : score <= 1100 ? 7544 : 7545;
@@ -428,23 +444,21 @@ void CBombHuntMng::CGReqBombHuntReward(int index)
     gLog.LogAdd("[%s][%s][BombHunt] Event Reward Result [Point : %d]", o.AccountID, o.Name, info->Score);
     gLog.LogAdd("[%s][%s][BombHunt] Event end", o.AccountID, o.Name);
     info->Clear();
-    SendStorage(o, 0x22);
+    if (Player(index) != nullptr)
+    {
+        PacketWriter w = CharacterFrame(o, 0x22);
+        KeepOnStorage(w);
+    }
     const uint8_t answer[5] = {0xC1, 0x05, kHead, 0x28, 0};
     ClientPacketSend(index, answer, sizeof answer);
 }
 
-void CBombHuntMng::SendStorage(const OBJECT_DATA& o, uint8_t sub) const
+void CBombHuntMng::GDReqBombHuntLoad(const OBJECT_DATA& o)
 {
     if (Player(o.m_Index) == nullptr)
         return;
-    PacketWriter w = StorageFrame(o, sub);
-    w.Put<int32_t>(o.m_Index);
+    PacketWriter w = CharacterFrame(o, 0x20);
     SendToStorage(w);
-}
-
-void CBombHuntMng::GDReqBombHuntLoad(const OBJECT_DATA& o)
-{
-    SendStorage(o, 0x20);
 }
 
 void CBombHuntMng::GDReqBombHuntSave(const OBJECT_DATA& o)
@@ -460,7 +474,7 @@ void CBombHuntMng::GDReqBombHuntSave(const OBJECT_DATA& o)
         .Put<uint8_t>(static_cast<uint8_t>(o.lpBombHunt->GameState))
         .PutBytes(board, sizeof board)
         .PutZeros(2);
-    SendToStorage(w);
+    KeepOnStorage(w);
 }
 
 void CBombHuntMng::DGAnsBombHuntLoad(const uint8_t* frame, int size)

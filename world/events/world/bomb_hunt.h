@@ -32,7 +32,6 @@ private:
     void CheckGameEnd(OBJECT_DATA& o);
     void CalcGameResult(OBJECT_DATA& o);
     void GCSendBombHuntEventTime(int index) const;
-    void SendStorage(const OBJECT_DATA& o, uint8_t sub) const;
 
     // The tile-open request under way (requests never run side by side: the world lock).
     int32_t openDepth_ = 0;

@@ -13,6 +13,7 @@
 #include "world/wire/item_encoding.h"
 #include "world/base/link_text.h"
 #include "world/wire/links/save_logs.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/items/stored_item_decode.h"
 #include "world/wire/links/warehouse_requests.h"
@@ -160,5 +161,5 @@ void GDReqSaveEventInvenItem(OBJECT_DATA* obj)
     PutField(msg->account, obj->AccountID);
     PutField(msg->name, obj->Name);
     ItemListToDbBytes(msg->items, obj->pEventInventory, kPositions);
-    wsKestrinLink.SendPacket(msg.get(), sizeof(*msg));
+    KestrinSaveSend(msg.get(), sizeof(*msg), "");
 }

@@ -3,6 +3,7 @@
 #include "world/base/config_read.h"
 #include "world/base/link_text.h"
 #include "world/data/object_table.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
@@ -158,6 +159,26 @@ void SendOnStorageLink(int link, const void* frame, int length)
     }
     wsPellamCli& target = link == kStorageLink ? wsKestrinLink : wsQuorinLink;
     target.SendPacket(frame, length);
+}
+
+void SaveOnStorageLink(const void* frame, int length)
+{
+    if (Observer())
+    {
+        Observer()(kStorageLink, static_cast<const uint8_t*>(frame), length);
+        return;
+    }
+    KestrinSaveSend(frame, length, "");
+}
+
+void RequestOnStorageLink(const void* frame, int length, int index)
+{
+    if (Observer())
+    {
+        Observer()(kStorageLink, static_cast<const uint8_t*>(frame), length);
+        return;
+    }
+    KestrinRequestSend(frame, length, index);
 }
 
 void SetChatRelayObserverForTest(ChatRelayObserver observer)

@@ -6,7 +6,7 @@
 #include "world/base/link_text.h"
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
-#include "world/wire/service_link_sockets.h"
+#include "world/wire/links/storage_save_queue.h"
 
 #include <algorithm>
 
@@ -43,7 +43,7 @@ void GDReqLuckyItemInsert(int code, uint64_t serial, int luckyDurability, int in
     m.itemCode = static_cast<uint16_t>(code);
     m.serial = static_cast<int64_t>(serial);
     m.durability = LuckyStoredDurability(luckyDurability);
-    wsKestrinLink.SendPacket(&m, sizeof(m));
+    KestrinSaveSend(&m, sizeof(m), "");
 }
 
 void GDReqLuckyItemDelete(int owner, int code, uint64_t serial)
@@ -57,7 +57,7 @@ void GDReqLuckyItemDelete(int owner, int code, uint64_t serial)
     PutField(m.name, o->Name);
     m.itemCode = static_cast<uint16_t>(code);
     m.serial = static_cast<int64_t>(serial);
-    wsKestrinLink.SendPacket(&m, sizeof(m));
+    KestrinSaveSend(&m, sizeof(m), "");
     gLog.LogAdd("[LuckyItem] GDReqLuckyItemDelete [%s][%s] ItemCode[%d] Serial[%lld]", o->AccountID, o->Name, code,
                 static_cast<long long>(serial));
 }

@@ -6,6 +6,7 @@
 #include "world/data/items/item_attribute.h"
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <cstdint>
@@ -35,13 +36,12 @@ uint16_t OwnGroup()
 }
 
 // C2 frames: the size high byte first in bytes 1-2.
-void SendC2(std::vector<uint8_t>& frame, uint8_t head)
+void PutC2Head(std::vector<uint8_t>& frame, uint8_t head)
 {
     frame[0] = 0xC2;
     frame[1] = static_cast<uint8_t>(frame.size() >> 8);
     frame[2] = static_cast<uint8_t>(frame.size());
     frame[3] = head;
-    wsKestrinLink.SendPacket(frame.data(), static_cast<int>(frame.size()));
 }
 } // namespace
 
@@ -82,7 +82,8 @@ void GDGetPetItemInfo(int index, int mode)
     const uint16_t group = OwnGroup();
     std::memcpy(frame.data() + 20, &battlefield, sizeof(battlefield));
     std::memcpy(frame.data() + 22, &group, sizeof(group));
-    SendC2(frame, 0x56);
+    PutC2Head(frame, 0x56);
+    wsKestrinLink.SendPacket(frame.data(), static_cast<int>(frame.size()));
 }
 
 void GDSetPetItemInfo(int index, int mode)
@@ -123,5 +124,7 @@ void GDSetPetItemInfo(int index, int mode)
                                : OwnGroup();
     std::memcpy(frame.data() + 6, &battlefield, sizeof(battlefield));
     std::memcpy(frame.data() + 8, &group, sizeof(group));
-    SendC2(frame, 0x57);
+    PutC2Head(frame, 0x57);
+    // The inventory's pets and the warehouse's go under one head: neither replaces the other.
+    KestrinSaveSend(frame.data(), static_cast<int>(frame.size()), "");
 }

@@ -11,6 +11,8 @@
 // Sends a save now when the link is ready and nothing waits, else keeps it; false when it was dropped (an empty or
 // malformed frame, or the bound reached). A newer save of the same head code and owner (character or account name)
 // replaces the waiting one where no later waiting save names him; an empty owner never replaces one.
+// The features' records saved beside a character's save name no owner: one that named him would stand after his
+// character save, and his next one could no longer take its place.
 bool KestrinSaveSend(const void* frame, int length, const char* owner);
 // The joint save of two characters: it names both, so that neither's later save takes a place ahead of it.
 bool KestrinSaveSendOfTwo(const void* frame, int length, const char* first, const char* second);

@@ -1,0 +1,366 @@
+// The features' records saved with a character are kept as the character's save is: with the storage link down
+// they wait and go out in their order once it is back, and they go again when it drops before the service confirmed
+// them. The writes and reads of those records outside the save keep their place behind them.
+#include "link_fixture.h"
+
+#include "world/base/config_ardo.h"
+#include "world/base/config_read.h"
+#include "world/crafting/lucky_item_system.h"
+#include "world/data/object_data.h"
+#include "world/data/user_data.h"
+#include "world/economy/hunting_record.h"
+#include "world/economy/restore_item.h"
+#include "world/events/instanced/event_map_integration.h"
+#include "world/events/siege/unity_battle_field.h"
+#include "world/events/world/bomb_hunt.h"
+#include "world/items/pentagram_item.h"
+#include "world/items/pentagram_records.h"
+#include "world/quests/quest_info.h"
+#include "world/wire/links/character_messages.h"
+#include "world/wire/links/lucky_item_requests.h"
+#include "world/wire/links/pellam_requests.h"
+#include "world/wire/links/pet_item_requests.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace links_test;
+
+namespace
+{
+constexpr int kUser = kFirstUser;
+constexpr int kRaven = 13 * 512 + 5;
+constexpr int kRecordedMap = 0;
+
+// The head and (-1: none) the sub of a frame to the storage service.
+using Head = std::pair<int, int>;
+
+Head HeadOf(const Bytes& f)
+{
+    const bool c2 = f[0] == 0xC2;
+    const size_t subAt = c2 ? 4 : 3;
+    return {f[c2 ? 3 : 2], f.size() > subAt ? f[subAt] : -1};
+}
+
+bool Is(const Bytes& f, Head head)
+{
+    const Head got = HeadOf(f);
+    return got.first == head.first && (head.second < 0 || got.second == head.second);
+}
+
+class FeatureSavesKeptTest : public LinksFixture
+{
+protected:
+    void SetUp() override
+    {
+        LinksFixture::SetUp();
+        hunting_ = std::make_unique<CHuntingRecord>(g_HuntingRecord);
+        OnLoop([] {
+            gConfigArdo.IsEventInventoryOpen = 1;
+            gConfigread.ServerType = 0;
+            gRestoreItemFeature = true;
+            g_HuntingRecord.MapList[0] = kRecordedMap;
+            ASSERT_EQ(gObjAdd(41, "10.0.0.9", kUser), kUser);
+            OBJECT_DATA& o = gObj[kUser];
+            std::strcpy(o.AccountID, "tester");
+            std::strcpy(o.Name, "Aldric");
+            o.Connected = PLAYER_PLAYING;
+            o.MapNumber = kRecordedMap;
+        });
+    }
+    void TearDown() override
+    {
+        OnLoop([this] {
+            gConfigArdo.IsEventInventoryOpen = 0;
+            gConfigread.ServerType = serverType_;
+            gRestoreItemFeature = restoreItems_;
+            g_HuntingRecord = *hunting_;
+        });
+        LinksFixture::TearDown();
+    }
+
+    // A raven whose level is kept with the pets'.
+    static void GiveRaven(OBJECT_DATA& o)
+    {
+        CItem& raven = o.pInventory[40];
+        raven.m_Code = kRaven;
+        raven.m_Serial = 0x0102;
+        raven.m_PetFlag = 1;
+    }
+    // A jewel of index 0 in the place's table.
+    static void SetJewel(OBJECT_DATA& o, int kind)
+    {
+        PentagramJewelRecord& r = PentagramJewelTable(o, kind)[0];
+        r = PentagramJewelRecord{};
+        r.Box = static_cast<uint8_t>(kind);
+        r.JewelIndex = 0;
+    }
+    // Everything loaded, and a record of every feature to save: a pet, a bomb hunt under way, the day's hunting, a
+    // jewel in each of the two places, an item with its period, an episode quest.
+    static void EverythingToSave()
+    {
+        OBJECT_DATA& o = gObj[kUser];
+        USER_DATA& u = *o.lpUserData;
+        GiveRaven(o);
+        CItem& period = o.pInventory[41];
+        period.m_Code = 0;
+        period.m_Serial = 901;
+        period.m_Period = 3;
+        o.PexiInventoryLoaded = 1;
+        o.PexiConditionLoaded = 1;
+        u.LuckyItemsLoaded = 1;
+        o.QuestMonsterKill.Loaded = 1;
+        u.QuestDataLoaded = 1;
+        u.QuestInfo[1].episode = 1;
+        o.lpBombHunt->Clear();
+        o.lpBombHunt->InfoLoaded = 1;
+        o.lpBombHunt->GameState = BOMB_GAME_PLAYING;
+        o.EventInventoryLoaded = 1;
+        u.Hunting.Today[0].MapIndex = kRecordedMap;
+        o.HuntingRecordOpen = 1;
+        for (int kind : {PENTAGRAM_INVENTORY_TABLE, PENTAGRAM_WAREHOUSE_TABLE})
+            SetJewel(o, kind);
+        u.RestoreListLoaded = 1;
+        o.EnterCount.Loaded = 1;
+    }
+
+    size_t Waiting()
+    {
+        return OnLoopValue<size_t>([] { return KestrinSaveQueueFrames(); });
+    }
+    // The next frames to the storage service, as many as asked.
+    std::vector<Bytes> Read(size_t count)
+    {
+        std::vector<Bytes> frames;
+        while (frames.size() < count)
+        {
+            auto frame = kestrin_.ReadFrame();
+            if (!frame)
+            {
+                ADD_FAILURE() << frames.size() << " of " << count << " frames came";
+                break;
+            }
+            frames.push_back(std::move(*frame));
+        }
+        return frames;
+    }
+
+    const int serverType_ = gConfigread.ServerType;
+    const bool restoreItems_ = gRestoreItemFeature;
+    std::unique_ptr<CHuntingRecord> hunting_;
+};
+
+// What a character save sends to the storage service, in its order (the gens records go on the extended link).
+const struct Record
+{
+    const char* what;
+    Head head;
+} kCharacterSave[] = {
+    {"the character", {0x07, -1}},
+    {"the pets' levels", {0x57, -1}},
+    {"the companion inventory", {0xF2, -1}},
+    {"the companions' condition progress", {0x4E, 0x23}},
+    {"the worn lucky pieces", {0xD0, 0x24}},
+    {"the quest's kill counters", {0x14, -1}},
+    {"the episode quests", {0xF6, -1}},
+    {"the bomb hunt board", {0xE8, 0x21}},
+    {"the event inventory", {0xE7, -1}},
+    {"the day's hunting record", {0xBC, 0x11}},
+    {"whether the hunting record is open", {0xBC, 0x13}},
+    {"the jewels of the inventory", {0xE1, -1}},
+    {"the jewels of the warehouse", {0xE1, -1}},
+    {"the period items' times", {0x18, 0x34}},
+    {"the sold items", {0x6F, 0x00}},
+    {"the event maps' entry counts", {0xEF, 0xFC}},
+};
+} // namespace
+
+TEST_F(FeatureSavesKeptTest, CharacterSavesWhileTheLinkIsDownKeepEveryRecordAndSendThemInOrderTwiceIfNeedBe)
+{
+    OnLoop([] {
+        EverythingToSave();
+        EXPECT_EQ(GJSetCharacterInfo(&gObj[kUser], kUser, 0), 1);
+        gObj[kUser].Money = 777;
+        EXPECT_EQ(GJSetCharacterInfo(&gObj[kUser], kUser, 0), 1);
+    });
+    // The features' records name no one: the newer character save still takes the older one's place.
+    const size_t features = std::size(kCharacterSave) - 1;
+    ASSERT_EQ(Waiting(), 1 + 2 * features) << "nothing is lost with the link down";
+
+    ConnectStorageAccepted();
+    const std::vector<Bytes> sent = Read(1 + 2 * features);
+    ASSERT_EQ(sent.size(), 1 + 2 * features);
+    for (size_t i = 0; i < sent.size(); ++i)
+    {
+        const Record& r = i == 0 ? kCharacterSave[0] : kCharacterSave[1 + (i - 1) % features];
+        EXPECT_TRUE(Is(sent[i], r.head)) << r.what << " #" << i << ": head " << HeadOf(sent[i]).first << " sub "
+                                         << HeadOf(sent[i]).second;
+    }
+    KsCharacterLinkMsg::CharacterSave character{};
+    ASSERT_EQ(sent[0].size(), sizeof(character));
+    std::memcpy(&character, sent[0].data(), sizeof(character));
+    EXPECT_EQ(character.money, 777) << "the newer character save";
+    EXPECT_NE(sent[11], sent[12]) << "the two places' jewels are two records: neither took the other's place";
+    EXPECT_TRUE(kestrin_.Quiet());
+
+    // The link drops before the service confirmed them: they go again first on the next one, as they were.
+    kestrin_.Drop();
+    ASSERT_TRUE(WaitFor([this] { return !OnLoopValue<bool>([] { return KestrinLinkReady(); }); }));
+    ConnectStorageAccepted();
+    EXPECT_EQ(Read(sent.size()), sent);
+}
+
+// A board deleted for its reward, a jewel taken out and set again, a lucky piece smelted, the entry counts reset:
+// kept with the saves of their records, so that no save goes behind the change that followed it.
+TEST_F(FeatureSavesKeptTest, TheChangesOfTheSavedRecordsWaitWithTheSavesInTheirOrder)
+{
+    struct Step
+    {
+        const char* what;
+        void (*run)();
+        std::vector<Head> sent;
+    };
+    const Step steps[] = {
+        {"the bomb hunt's last board, then its delete for the reward",
+         [] {
+             OBJECT_DATA& o = gObj[kUser];
+             o.lpBombHunt->Clear();
+             o.lpBombHunt->InfoLoaded = 1;
+             o.lpBombHunt->GameState = BOMB_GAME_OVER;
+             g_BombHuntMng.GDReqBombHuntSave(o);
+             g_BombHuntMng.CGReqBombHuntReward(kUser);
+         },
+         {{0xE8, 0x21}, {0xE8, 0x22}}},
+        {"the jewels, one taken out, one set",
+         [] {
+             SetJewel(gObj[kUser], PENTAGRAM_INVENTORY_TABLE);
+             gPentagramSystem.GDSavePentagramJewelInfo(kUser, PENTAGRAM_INVENTORY_TABLE);
+             gPentagramSystem.GDDelPentagramJewelInfo(kUser, PENTAGRAM_INVENTORY_TABLE, 0);
+             const uint8_t ranks[10] = {};
+             gPentagramSystem.GDInsertPentagramJewelInfo(kUser, PENTAGRAM_INVENTORY_TABLE, 1, 12, 221, 1, 0, ranks);
+         },
+         {{0xE1, -1}, {0xE2, -1}, {0xE3, -1}}},
+        {"the worn lucky pieces, one smelted, one put in the bag",
+         [] {
+             gObj[kUser].lpUserData->LuckyItemsLoaded = 1;
+             GDReqLuckyItemInsertMany(kUser);
+             GDReqLuckyItemDelete(kUser, 0x1000, 70);
+             GDReqLuckyItemInsert(0x1000, 71, 5, kUser);
+         },
+         {{0xD0, 0x24}, {0xD0, 0x23}, {0xD0, 0x22}}},
+        {"the entry counts, then the reset of every character's",
+         [] {
+             gObj[kUser].EnterCount.Loaded = 1;
+             g_EventMapPointIntegration.Set_EventMapEnterCount(&gObj[kUser]);
+             g_EventMapPointIntegration.ResetAllEnterCount();
+         },
+         {{0xEF, 0xFC}, {0xEF, 0x0A}}},
+    };
+    std::vector<std::pair<const char*, Head>> expected;
+    for (const Step& step : steps)
+    {
+        OnLoop(step.run);
+        for (const Head& head : step.sent)
+            expected.emplace_back(step.what, head);
+    }
+    ASSERT_EQ(Waiting(), expected.size());
+    ConnectStorageAccepted();
+    const std::vector<Bytes> sent = Read(expected.size());
+    for (size_t i = 0; i < sent.size(); ++i)
+        EXPECT_TRUE(Is(sent[i], expected[i].second))
+            << expected[i].first << " #" << i << ": head " << HeadOf(sent[i]).first << " sub " << HeadOf(sent[i]).second;
+    EXPECT_TRUE(kestrin_.Quiet());
+}
+
+// The storage service reads nothing meanwhile, so that saves wait for room on the link: a request that reads a
+// record, asked right after its save, goes behind it and not ahead.
+TEST_F(FeatureSavesKeptTest, AReadOfASavedRecordGoesBehindItsWaitingSave)
+{
+    struct Case
+    {
+        const char* what;
+        void (*save)();
+        void (*read)();
+        Head saved;
+        Head asked;
+    };
+    const Case cases[] = {
+        {"the entry counts, asked again at an event's gate",
+         [] {
+             gObj[kUser].EnterCount.Loaded = 1;
+             g_EventMapPointIntegration.Set_EventMapEnterCount(&gObj[kUser]);
+         },
+         [] { g_EventMapPointIntegration.Get_EventMapEnterCount(kUser); }, {0xEF, 0xFC}, {0xEF, 0xFB}},
+        {"the day's hunting, asked when the helper starts",
+         [] {
+             gObj[kUser].lpUserData->Hunting.Today[0].MapIndex = kRecordedMap;
+             g_HuntingRecord.GDReqHuntingRecordInfoSave(kUser);
+         },
+         [] { g_HuntingRecord.MacroStart(kUser); }, {0xBC, 0x11}, {0xBC, 0x14}},
+        {"the hunting records, asked for the window",
+         [] {
+             gObj[kUser].lpUserData->Hunting.Today[0].MapIndex = kRecordedMap;
+             g_HuntingRecord.GDReqHuntingRecordInfoSave(kUser);
+         },
+         [] {
+             uint8_t window[9] = {0xC1, 9, 0xEC, 0x50, kRecordedMap};
+             const int32_t asked = kUser;
+             std::memcpy(window + 5, &asked, sizeof asked);
+             CHuntingRecord::CGReqWindow(window, sizeof window, kUser);
+         },
+         {0xBC, 0x11}, {0xBC, 0x10}},
+        {"the quest's kill counters, asked again when they were wrong",
+         [] {
+             gObj[kUser].QuestMonsterKill.Loaded = 1;
+             CQuestUtil::GDReqQuestMonKillInfoSave(gObj[kUser]);
+         },
+         [] { CQuestUtil::GDReqQuestMonKillInfo(gObj[kUser]); }, {0x14, -1}, {0x13, -1}},
+        {"the pets' levels, copied for the battlefield",
+         [] {
+             GiveRaven(gObj[kUser]);
+             GDSetPetItemInfo(kUser, 0);
+         },
+         [] { GDReqCopyPetItemInfo(kUser); }, {0x57, -1}, {0xF4, -1}},
+    };
+    ConnectStorageAccepted();
+    const Bytes filler = [] {
+        Bytes f(8000, 1);
+        f[0] = 0xC2;
+        f[1] = static_cast<uint8_t>(f.size() >> 8);
+        f[2] = static_cast<uint8_t>(f.size() & 0xFF);
+        f[3] = 0x07;
+        return f;
+    }();
+    OnLoop([&] {
+        for (size_t n = 0; KestrinSaveQueueFrames() == 0 && n < kSaveQueueMaxFrames; ++n)
+            ASSERT_TRUE(KestrinSaveSend(filler.data(), static_cast<int>(filler.size()),
+                                        ("filler" + std::to_string(n)).c_str()));
+    });
+    ASSERT_EQ(Waiting(), 1u);
+    for (const Case& c : cases)
+        OnLoop([&] {
+            c.save();
+            c.read();
+        });
+
+    // The service reads again: past the fillers, each save and then its read.
+    std::vector<Bytes> after;
+    while (after.size() < 2 * std::size(cases))
+    {
+        auto frame = kestrin_.ReadFrame();
+        ASSERT_TRUE(frame.has_value()) << after.size() << " frames came after the fillers";
+        const bool confirmation = frame->size() == 20 && (*frame)[0] == 0xC1 && (*frame)[2] == 0x0D;
+        if (*frame != filler && !confirmation)
+            after.push_back(std::move(*frame));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_TRUE(Is(after[2 * i], cases[i].saved)) << "head " << HeadOf(after[2 * i]).first;
+        EXPECT_TRUE(Is(after[2 * i + 1], cases[i].asked)) << "head " << HeadOf(after[2 * i + 1]).first;
+    }
+    EXPECT_TRUE(kestrin_.Quiet());
+}
