@@ -89,7 +89,9 @@ void BeginServerStop(MainLoop& window, const std::string& why)
     window.KillTimer(WINDOW_TIMER_DISPLAY);
     ServiceLinksBeginStop();
     const int characters = SaveEveryCharacter();
-    gStopMarks = {KestrinSavesMark(), QuorinSavesAllConfirmed() ? 0 : QuorinSavesMark()};
+    // With the storage link away and nothing kept for it, no confirmation is owed.
+    const bool storageOwed = KestrinLinkReady() || KestrinSavesKept() > 0;
+    gStopMarks = {storageOwed ? KestrinSavesMark() : 0, QuorinSavesAllConfirmed() ? 0 : QuorinSavesMark()};
     gLog.LogAddColor(LOG_ORANGE, "[Stop] %s: Valdor stops; %d character(s) saved, waiting for the storage server",
                      why.c_str(), characters);
     window.SetTimer(WINDOW_TIMER_STOP, kStopTickMs);

@@ -4,13 +4,27 @@
 #include "world/base/config_read.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/data/object_table.h"
+#include "world/objects/close_answer.h"
+#include "world/wire/links/log_out_hold.h"
+#include "world/wire/links/quorin_save_queue.h"
+#include "world/wire/links/storage_save_queue.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+// What a test left waiting for a service that never answered: the kept saves, the held log-outs, the log-out answers.
+inline void ClearLinkWaits()
+{
+    KestrinSaveQueueClear();
+    QuorinSaveQueueClear();
+    ClearHeldLogOuts();
+    ClearCloseAnswers();
+}
+
 inline void AllocateSmallObjectTable(int monsters, int summons, int players)
 {
+    ClearLinkWaits();
     gConfigread.MonsterCount = monsters;
     gConfigread.SummonMonsterCount = summons;
     gConfigread.PlayerCount = players;
@@ -24,6 +38,7 @@ inline void AllocateSmallObjectTable(int monsters, int summons, int players)
 // A test may have played another world type or started a close.
 inline void FreeSmallObjectTable()
 {
+    ClearLinkWaits();
     gObjFreeTable();
     gServerClosing = 0;
     gConfigread.ServerType = 0;
