@@ -39,11 +39,6 @@ Bytes GensSave(uint8_t sub, uint8_t tag)
     return f;
 }
 
-bool IsConfirmation(const std::optional<Bytes>& frame)
-{
-    return frame && frame->size() == 20 && (*frame)[0] == 0xC1 && (*frame)[2] == 0x0D;
-}
-
 class KeptSavesTest : public LinksFixture
 {
 protected:
@@ -66,26 +61,6 @@ protected:
     bool Reached(uint64_t mark)
     {
         return OnLoopValue<bool>([mark] { return KestrinSavesReached(mark); });
-    }
-    // Reads the frames up to the next confirmation; the frames before it, and the confirmation in `confirmation`.
-    std::vector<Bytes> UpToConfirmation(FakeService& service, Bytes& confirmation)
-    {
-        std::vector<Bytes> before;
-        for (;;)
-        {
-            auto frame = service.ReadFrame();
-            if (!frame)
-            {
-                ADD_FAILURE() << "no confirmation came";
-                return before;
-            }
-            if (IsConfirmation(frame))
-            {
-                confirmation = *frame;
-                return before;
-            }
-            before.push_back(*frame);
-        }
     }
     void Reconnect()
     {

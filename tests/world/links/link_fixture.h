@@ -48,6 +48,33 @@ inline Bytes LoginAnswer(uint8_t result)
     return {0xC1, 0x08, 0x00, result, 0, 0, 0, 0};
 }
 
+// A confirmation of saves the world server asks for (C1 14 0D).
+inline bool IsConfirmation(const Bytes& frame)
+{
+    return frame.size() == 20 && frame[0] == 0xC1 && frame[1] == 20 && frame[2] == 0x0D;
+}
+
+// Reads what the service is sent up to the next confirmation, which goes into `confirmation`; the frames before it.
+inline std::vector<Bytes> UpToConfirmation(FakeService& service, Bytes& confirmation)
+{
+    std::vector<Bytes> before;
+    for (;;)
+    {
+        auto frame = service.ReadFrame();
+        if (!frame)
+        {
+            ADD_FAILURE() << "no confirmation came";
+            return before;
+        }
+        if (IsConfirmation(*frame))
+        {
+            confirmation = *frame;
+            return before;
+        }
+        before.push_back(*frame);
+    }
+}
+
 constexpr int kMonsters = 2;
 constexpr int kSummons = 1;
 constexpr int kPlayers = 3;

@@ -22,11 +22,6 @@ Bytes Save(uint8_t marker)
     return frame;
 }
 
-bool IsConfirmation(const Bytes& frame)
-{
-    return frame.size() == 20 && frame[0] == 0xC1 && frame[1] == 20 && frame[2] == 0x0D;
-}
-
 bool IsLogOutOf(const std::optional<Bytes>& frame, const char* account)
 {
     return frame && frame->size() == 28 && (*frame)[2] == 0x05 &&
@@ -81,25 +76,13 @@ protected:
             GJUserCloseSend(&gObj[kFirstUser]);
         });
     }
-    // What the storage service reads up to the next confirmation, which it returns; the frames before it.
+    // What the storage service reads up to the next confirmation, which it answers; the frames before it.
     std::vector<Bytes> ConfirmAfter()
     {
-        std::vector<Bytes> before;
-        for (;;)
-        {
-            auto frame = kestrin_.ReadFrame();
-            if (!frame)
-            {
-                ADD_FAILURE() << "no confirmation came";
-                return before;
-            }
-            if (IsConfirmation(*frame))
-            {
-                EXPECT_TRUE(kestrin_.Send(*frame));
-                return before;
-            }
-            before.push_back(*frame);
-        }
+        Bytes confirmation;
+        std::vector<Bytes> before = UpToConfirmation(kestrin_, confirmation);
+        EXPECT_TRUE(!confirmation.empty() && kestrin_.Send(confirmation));
+        return before;
     }
     size_t Held()
     {
