@@ -150,35 +150,36 @@ void GDReqPartyMatchingChat(const char* text, const char* senderName, int32_t pa
     Send(kExtendedLink, frame);
 }
 
+namespace
+{
+// A test that observes the links takes the frame in their place.
+bool Observed(int link, const void* frame, int length)
+{
+    if (!Observer())
+        return false;
+    Observer()(link, static_cast<const uint8_t*>(frame), length);
+    return true;
+}
+} // namespace
+
 void SendOnStorageLink(int link, const void* frame, int length)
 {
-    if (Observer())
-    {
-        Observer()(link, static_cast<const uint8_t*>(frame), length);
+    if (Observed(link, frame, length))
         return;
-    }
     wsPellamCli& target = link == kStorageLink ? wsKestrinLink : wsQuorinLink;
     target.SendPacket(frame, length);
 }
 
 void SaveOnStorageLink(const void* frame, int length)
 {
-    if (Observer())
-    {
-        Observer()(kStorageLink, static_cast<const uint8_t*>(frame), length);
-        return;
-    }
-    KestrinSaveSend(frame, length, "");
+    if (!Observed(kStorageLink, frame, length))
+        KestrinSaveSend(frame, length, "");
 }
 
 void RequestOnStorageLink(const void* frame, int length, int index)
 {
-    if (Observer())
-    {
-        Observer()(kStorageLink, static_cast<const uint8_t*>(frame), length);
-        return;
-    }
-    KestrinRequestSend(frame, length, index);
+    if (!Observed(kStorageLink, frame, length))
+        KestrinRequestSend(frame, length, index);
 }
 
 void SetChatRelayObserverForTest(ChatRelayObserver observer)
