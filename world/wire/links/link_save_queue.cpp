@@ -30,21 +30,23 @@ int HeadOf(const uint8_t* frame, int length)
 }
 } // namespace
 
-LinkSaveQueue::LinkSaveQueue(const char* tag, const char* what, wsPellamCli& link, bool (*ready)())
-    : tag_(tag), what_(what), link_(link), ready_(ready)
+LinkSaveQueue::LinkSaveQueue(const char* tag, const char* what, wsPellamCli& link, bool (*ready)(), bool bySub)
+    : tag_(tag), what_(what), link_(link), ready_(ready), bySub_(bySub)
 {
 }
 
-bool LinkSaveQueue::Save(const void* data, int length, uint16_t key, SaveOwners owners)
+bool LinkSaveQueue::Save(const void* data, int length, SaveOwners owners)
 {
     const auto* frame = static_cast<const uint8_t*>(data);
-    if (HeadOf(frame, length) < 0)
+    const int head = HeadOf(frame, length);
+    if (head < 0)
     {
         gLog.LogAdd("error-L2 : %s malformed save frame of %d bytes", tag_, length);
         return false;
     }
+    const int subAt = frame[0] == 0xC2 ? 4 : 3;
     Entry entry;
-    entry.key = key;
+    entry.key = static_cast<uint16_t>(bySub_ ? head << 8 | (subAt < length ? frame[subAt] : 0) : head);
     entry.owners[0] = owners.first;
     entry.owners[1] = owners.second;
     entry.account = owners.account;
@@ -87,7 +89,7 @@ bool LinkSaveQueue::Request(const void* data, int length, int index)
     entry.key = static_cast<uint16_t>(head);
     entry.frame.assign(frame, frame + length);
     entry.index = index;
-    entry.connection = index >= 0 ? ClientConnectionGeneration(index) : 0;
+    entry.connection = ClientConnectionGeneration(index);
     return Keep(std::move(entry));
 }
 
@@ -315,8 +317,7 @@ void LinkSaveQueue::Flush()
     while (!waiting_.empty())
     {
         const auto next = waiting_.begin();
-        if (next->kind == Kind::Request && next->index >= 0 &&
-            ClientConnectionGeneration(next->index) != next->connection)
+        if (next->kind == Kind::Request && ClientConnectionGeneration(next->index) != next->connection)
         {
             gLog.LogAdd("%s request 0x%02X of slot %d dropped: the connection that asked has closed", tag_, next->key,
                         next->index);

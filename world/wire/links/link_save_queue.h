@@ -34,14 +34,14 @@ struct SaveOwners
 class LinkSaveQueue
 {
 public:
-    // tag: the log lines' prefix; what: the link as the lines name it; ready: the link is up and its log-in accepted.
-    LinkSaveQueue(const char* tag, const char* what, wsPellamCli& link, bool (*ready)());
+    // tag: the log lines' prefix; what: the link as the lines name it; ready: the link is up and its log-in accepted;
+    // bySub: a save's kind, which a newer save of the same owner replaces, is its head and sub code, else its head.
+    LinkSaveQueue(const char* tag, const char* what, wsPellamCli& link, bool (*ready)(), bool bySub);
 
     // Sends a save now when the link takes it and nothing waits, else keeps it waiting; false when it was dropped
-    // (a malformed frame, or the bound reached). key: the kind a newer save of the same owner replaces.
-    bool Save(const void* frame, int length, uint16_t key, SaveOwners owners);
-    // A request for the user slot (index -1: the server's own) that reads what the saves store: sent now when nothing
-    // waits, else behind them. By its turn a request whose slot holds another connection is dropped, and so are the
+    // (a malformed frame, or the bound reached).
+    bool Save(const void* frame, int length, SaveOwners owners);
+    // A request for the user slot that reads what the saves store: sent now when nothing waits, else behind them. By its turn a request whose slot holds another connection is dropped, and so are the
     // requests still waiting when the link closes (their answers would not come). False when it was not kept.
     bool Request(const void* frame, int length, int index);
     // A confirmation asked behind everything sent and waiting now (and behind what went on the link directly): its
@@ -56,7 +56,8 @@ public:
     void LinkClosed();
     // Sends what waits, as far as the link takes it: when the service accepts the log-in and on every write notice.
     void Flush();
-    // The waiting save of the kind that names the owner last is dropped (a joint save carries a newer state).
+    // The owner's waiting save of the kind (its key) is dropped where it names him last (a joint save carries a newer
+    // state).
     void DropWaiting(uint16_t key, std::string_view owner);
 
     size_t WaitingFrames() const { return waiting_.size(); }
@@ -88,7 +89,7 @@ private:
         std::vector<uint8_t> frame;
         uint64_t seq = 0;        // a save's number in the order it was first kept; a mark's: the last save it confirms
         uint64_t mark = 0;       // a mark's number
-        int index = -1;          // a request's user slot (-1: the server's own)
+        int index = -1;          // a request's user slot
         uint64_t connection = 0; // the slot's connection that asked
     };
     using Entries = std::list<Entry>;
@@ -110,6 +111,7 @@ private:
     const char* what_;
     wsPellamCli& link_;
     bool (*ready_)();
+    bool bySub_;
     Entries waiting_;
     Entries sent_; // saves sent on this link, not confirmed yet
     size_t waitingBytes_ = 0;

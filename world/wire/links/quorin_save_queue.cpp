@@ -9,17 +9,8 @@ namespace
 {
 LinkSaveQueue& Saves()
 {
-    static LinkSaveQueue saves("[QuorinSaveQueue]", "extended storage link", wsQuorinLink, QuorinLinkReady);
+    static LinkSaveQueue saves("[QuorinSaveQueue]", "extended storage link", wsQuorinLink, QuorinLinkReady, true);
     return saves;
-}
-
-// The head and sub code of a C1 frame.
-uint16_t HeadAndSub(const void* frame, int length)
-{
-    const auto* f = static_cast<const uint8_t*>(frame);
-    if (f == nullptr || length < 4)
-        return 0;
-    return static_cast<uint16_t>(f[2] << 8 | f[3]);
 }
 } // namespace
 
@@ -32,8 +23,7 @@ bool QuorinSaveSend(const void* frame, int length, const char* name, const char*
 {
     if (!QuorinSavesKept())
         return wsQuorinLink.SendPacket(frame, length);
-    return Saves().Save(frame, length, HeadAndSub(frame, length),
-                        {name != nullptr ? name : "", {}, account != nullptr ? account : ""});
+    return Saves().Save(frame, length, {name != nullptr ? name : "", {}, account != nullptr ? account : ""});
 }
 
 bool QuorinSavesUnconfirmed(const char* account)
@@ -77,11 +67,6 @@ size_t QuorinSaveQueueFrames()
     return Saves().WaitingFrames();
 }
 
-size_t QuorinSavesUnconfirmedFrames()
-{
-    return Saves().UnconfirmedFrames();
-}
-
 void QuorinSaveQueueClear()
 {
     Saves().Clear();
@@ -90,10 +75,4 @@ void QuorinSaveQueueClear()
 size_t QuorinSavesKeptCount()
 {
     return Saves().KeptSaves();
-}
-
-void QuorinSavesConfirmAllForTest()
-{
-    Saves().ConfirmAllForTest();
-    gMomentSavesConfirmed.Raise();
 }

@@ -22,10 +22,7 @@ bool QuorinSavesKept();
 void QuorinSaveQueueLinkClosed();
 void QuorinSaveQueueFlush();
 size_t QuorinSaveQueueFrames();
-size_t QuorinSavesUnconfirmedFrames();
 // Saves not confirmed yet, waiting or sent (the stop counts them).
 size_t QuorinSavesKeptCount();
 // Tests.
 void QuorinSaveQueueClear();
-// Tests without a service: it confirmed everything kept and asked.
-void QuorinSavesConfirmAllForTest();

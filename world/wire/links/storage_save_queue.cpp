@@ -7,27 +7,19 @@ namespace
 {
 LinkSaveQueue& Saves()
 {
-    static LinkSaveQueue saves("[KestrinSaveQueue]", "storage link", wsKestrinLink, KestrinLinkReady);
+    static LinkSaveQueue saves("[KestrinSaveQueue]", "storage link", wsKestrinLink, KestrinLinkReady, false);
     return saves;
-}
-
-uint16_t HeadKey(const void* frame, int length)
-{
-    const auto* f = static_cast<const uint8_t*>(frame);
-    if (f == nullptr || length < 4)
-        return 0;
-    return f[0] == 0xC2 ? f[3] : f[2];
 }
 } // namespace
 
 bool KestrinSaveSend(const void* frame, int length, const char* owner)
 {
-    return Saves().Save(frame, length, HeadKey(frame, length), {owner != nullptr ? owner : "", {}, {}});
+    return Saves().Save(frame, length, {owner != nullptr ? owner : "", {}, {}});
 }
 
 bool KestrinSaveSendOfTwo(const void* frame, int length, const char* first, const char* second)
 {
-    return Saves().Save(frame, length, HeadKey(frame, length), {first, second, {}});
+    return Saves().Save(frame, length, {first, second, {}});
 }
 
 bool KestrinRequestSend(const void* frame, int length, int index)
