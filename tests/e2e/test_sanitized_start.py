@@ -17,8 +17,12 @@ pytestmark = needs_postgres
 SANITIZED_BIN = os.path.join(os.environ.get("PROJECT_BINARY_DIR") or os.path.join(ROOT, "build"), "fuzz", "bin")
 REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "WARNING: AddressSanitizer")
 # A report ends the program with a code of its own, so that a report printed while stopping is not taken for a
-# clean exit; leaks are reported at the exit, the order of initialisation as it happens.
-ASAN_OPTIONS = "detect_leaks=1:halt_on_error=1:exitcode=66:check_initialization_order=1:fast_unwind_on_malloc=0"
+# clean exit; leaks are reported at the exit, the order of initialisation as it happens. Stacks are taken by the
+# frame pointers (the sanitizers' default): our code keeps them, and the slow unwinder on every malloc and free made
+# each database connect's password handshake take most of a second, so the storage server's start depended on the
+# machine's speed. Finding a leak does not depend on the stacks; only a frame inside a library built without frame
+# pointers may be missing from a report's stack.
+ASAN_OPTIONS = "detect_leaks=1:halt_on_error=1:exitcode=66:check_initialization_order=1"
 UBSAN_OPTIONS = "halt_on_error=1:print_stacktrace=1"
 LSAN_OPTIONS = "suppressions=" + os.path.join(os.path.dirname(os.path.abspath(__file__)), "leak_suppressions.txt")
 
