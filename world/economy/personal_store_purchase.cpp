@@ -483,7 +483,7 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
             gLog.LogAdd("[PShop][%s][%s] PentagramItem Trans Count Not Exist!!", o.AccountID, o.Name);
             return;
         }
-        if (!gPentagramSystem.HasFreeJewelRecords(index, item))
+        if (CheckPentagramJewelIndexSpace(index, item) == 0)
         {
             gLog.LogAdd("[PShop][%s][%s] PentagramJewel Free DB Not Exist!!", o.AccountID, o.Name);
             SendBuyResult(index, sellerIndex, PSHOP_BUY_NO_ROOM, 0);

@@ -1,4 +1,3 @@
-#include "world/base/config_ardo.h"
 #include "world/items/inventory.h"
 #include "world/data/inventory_object.h"
 #include "world/data/items/item.h"
@@ -90,10 +89,7 @@ int gObjCanEquipItem(int aIndex, const CItem& item, int mode)
     if (WithItemBonus(command, user.AddLeadership) < item.m_RequireCommand)
         return 0;
 
-    int level = user.Level;
-    if (gConfigArdo.UseLvlANDMLonEquipItem == 1)
-        level += user.mLevel;
-    if (level < item.m_RequireLevel)
+    if (EquipRequirementLevel(user) < item.m_RequireLevel)
         return 0;
 
     if (code == ItemCode(13, 2) && (user.MapNumber == 10 || user.MapNumber == 7))

@@ -150,6 +150,11 @@ void RemoveSkill(int aIndex, int skill, int level)
 }
 }
 
+int EquipRequirementLevel(const OBJECT_DATA& user)
+{
+    return gConfigArdo.UseLvlANDMLonEquipItem == 1 ? user.Level + user.mLevel : user.Level;
+}
+
 int gObjIsEquipAllowed(int aIndex, const CItem& item, int position)
 {
     const OBJECT_DATA* found = InventoryUser(aIndex);
@@ -182,10 +187,7 @@ int gObjIsEquipAllowed(int aIndex, const CItem& item, int position)
     if ((item.m_Period & 0x03) == 0x03)
         return 0;
     // 6. Level.
-    int level = user.Level;
-    if (gConfigArdo.UseLvlANDMLonEquipItem == 1)
-        level += user.mLevel;
-    if (level < item.m_RequireLevel)
+    if (EquipRequirementLevel(user) < item.m_RequireLevel)
         return 0;
     // 7-8. Vitality and energy of categories 0-11, command of all.
     if (code < 6144 &&

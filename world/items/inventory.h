@@ -76,6 +76,8 @@ bool gObjCheckEventMapNpc(int aIndex);
 int gObjIsEquipAllowed(int aIndex, const CItem& item, int position);
 // Mode 1: may the user put the item on; any other mode: may the user take a mount off. 1 may, 0 may not.
 int gObjCanEquipItem(int aIndex, const CItem& item, int mode);
+// The level an item's level requirement is held against: the level, with the master level when the settings say so.
+int EquipRequirementLevel(const OBJECT_DATA& user);
 // Skills granted by an item that moved onto positions 0-11 (from fromPosition, -1 when not from a hand).
 void gObjEquipSkillsOnMove(int aIndex, const CItem& item, int position, int fromPosition);
 void gObjEquipSkillsOnInsert(int aIndex, const CItem& item, int position);

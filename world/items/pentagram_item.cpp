@@ -319,11 +319,6 @@ bool CPentagramSystem::HasRoomToMove(int index, const CItem& item, int direction
     return filled <= FreePentagramJewelIndexCount(table);
 }
 
-bool CPentagramSystem::HasFreeJewelRecords(int index, const CItem& item)
-{
-    return !HasFilledSocket(item) || FreeJewelIndex(index, PENTAGRAM_INVENTORY_TABLE) >= 0;
-}
-
 // ---- storage messages ----------------------------------------------------------------------------------------
 
 void CPentagramSystem::GDReqPentagramJewelList(int index, int kind)

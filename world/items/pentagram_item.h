@@ -109,8 +109,6 @@ public:
     bool DeletePentagramItemJewels(int index, const CItem& item);
     // direction 0 warehouse to inventory, 1 inventory to warehouse
     void MovePentagramJewelInfo(int index, CItem& item, int direction);
-    // true when the item has no filled socket or the user's inventory table has a free index
-    bool HasFreeJewelRecords(int index, const CItem& item);
     // true when the destination table of the move (direction as above) has a free index for every filled socket
     bool HasRoomToMove(int index, const CItem& item, int direction) const;
 

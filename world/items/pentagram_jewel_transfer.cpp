@@ -129,12 +129,13 @@ int CheckPentagramJewelIndexSpace(int index, const CItem& item)
 {
     if (AllUnfilled(item))
         return 1;
-    if (!gObjIsUserIndex(index) || !HasTable(gObj[index]) || LowestFreeIndex(gObj[index]) < 0)
-    {
+    // A list storage has not read yet gives no free index (its own line says so): the index taken could be a
+    // stored jewel's.
+    if (gPentagramSystem.FreeJewelIndex(index, PENTAGRAM_INVENTORY_TABLE) >= 0)
+        return 1;
+    if (!gPentagramSystem.IsJewelListUnread(index, PENTAGRAM_INVENTORY_TABLE))
         gLog.LogAdd("[ gTransPentagramJewelInfo ] PentagramJewelIndex Area Not Exist!!");
-        return 0;
-    }
-    return 1;
+    return 0;
 }
 
 int TransPentagramJewelInfo(int newOwner, int position, int oldOwner, const CItem& item, int& result)

@@ -13,7 +13,8 @@ PentagramJewelRecord ReadPentagramJewel(const OBJECT_DATA& obj, int slot);
 void WritePentagramJewel(OBJECT_DATA& obj, int slot, const PentagramJewelRecord& record);
 PentagramJewelRecord FreePentagramJewel();
 
-// 1 when the item has no filled socket or the user's inventory table has an unused jewel index, else 0.
+// 1 when the item has no filled socket or the user's inventory table has an unused jewel index, else 0 (also
+// while that table is not read from storage yet).
 int CheckPentagramJewelIndexSpace(int index, const CItem& item);
 // Moves the records of the item's filled sockets from the old owner's table to the new owner's, writing the new
 // indexes into the item at the new owner's position (a socket only once its record moved). Always answers 0, and

@@ -281,10 +281,11 @@ void gObjTimeWear(OBJECT_DATA* lpObj, int accessory)
                 const bool changed = Report(o, position, ring.WearByTime(step, o.m_Index));
                 recalculate = (changed && !noRecalculate) || recalculate;
             }
-            CItem& pendant = o.pInventory[kPendantPosition];
-            if (pendant.IsItem() && pendant.m_Period != 1 && pendant.m_Code != 6666)
-                recalculate = Report(o, kPendantPosition, pendant.WearByTime(1, o.m_Index)) || recalculate;
         }
+        // The pendant wears on every cell, safe zone or not: only the rings are spared in town.
+        CItem& pendant = o.pInventory[kPendantPosition];
+        if (pendant.IsItem() && pendant.m_Period != 1 && pendant.m_Code != 6666)
+            recalculate = Report(o, kPendantPosition, pendant.WearByTime(1, o.m_Index)) || recalculate;
     }
     if (recalculate)
         gMomentFiguresDue.Raise(o.m_Index);

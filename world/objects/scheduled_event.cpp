@@ -132,6 +132,12 @@ void DeleteEventObject(HeldObject& held)
 
 int PutUpEventObject(const EventSpawn& spawn)
 {
+    const int index = TakeEventObjectSlot(spawn);
+    return index >= 0 && FillEventObject(index, spawn.monsterClass) ? index : -1;
+}
+
+int TakeEventObjectSlot(const EventSpawn& spawn)
+{
     const int index = gObjAddMonster(spawn.map);
     if (index < 0)
         return -1;
@@ -145,12 +151,15 @@ int PutUpEventObject(const EventSpawn& spawn)
     o.StartX = o.RegenMapX = static_cast<uint8_t>(spawn.x);
     o.StartY = o.RegenMapY = static_cast<uint8_t>(spawn.y);
     o.Dir = static_cast<uint8_t>(spawn.dir);
-    if (gObjInitMonsterByClass(index, spawn.monsterClass) == 0)
-    {
-        gObjDel(index);
-        return -1;
-    }
     return index;
+}
+
+bool FillEventObject(int index, int monsterClass)
+{
+    if (gObjInitMonsterByClass(index, monsterClass) != 0)
+        return true;
+    gObjDel(index);
+    return false;
 }
 
 int32_t CountdownMinute(int32_t secondsLeft)

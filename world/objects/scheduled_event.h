@@ -99,6 +99,10 @@ struct EventSpawn
 // the monster table; the object's index, or -1 when the map is not hosted, no slot is free or the class is
 // refused (the slot is freed again).
 int PutUpEventObject(const EventSpawn& spawn);
+// Its two halves, for a caller that tells a missing slot from a refused class: the slot taken and placed (-1
+// when the map is not hosted or no slot is free), then the fill by class (false: refused, the slot freed again).
+int TakeEventObjectSlot(const EventSpawn& spawn);
+bool FillEventObject(int index, int monsterClass);
 
 // As GetRandomFreePositionInBox, and false for a map out of range.
 bool GetRandomPositionInMapBox(int map, int x1, int y1, int x2, int y2, int16_t& x, int16_t& y);

@@ -711,12 +711,11 @@ void CNewPVP::Tick()
         const uint32_t elapsed = now - c.Tick;
         switch (c.nStatus)
         {
+        // The arena is asked only once the wait is over: the duellists' moves into it may land during the wait.
         case DC_READY:
             Countdown(n, 323, 6 - static_cast<int>(elapsed / 1000));
-            if (!BothInArena(n))
-                break;
             SendLife(n);
-            if (elapsed >= kReadyMs)
+            if (elapsed >= kReadyMs && BothInArena(n))
             {
                 for (int duellist : {c.First, c.Second})
                 {
@@ -731,10 +730,8 @@ void CNewPVP::Tick()
                 SendLife(n);
             break;
         case DC_BREAK:
-            if (!BothInArena(n))
-                break;
             SendLife(n);
-            if (elapsed >= kBreakMs)
+            if (elapsed >= kBreakMs && BothInArena(n))
             {
                 gObjMoveGate(c.First, kFirstGate + 2 * n);
                 gObjMoveGate(c.Second, kFirstGate + 2 * n + 1);

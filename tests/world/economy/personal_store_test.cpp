@@ -1,6 +1,6 @@
 // Personal shops on the sample items: a seller prices and opens, a buyer lists and buys (the item and the zen
 // move once, less the commission), the refusals leave both sides as they were, an offline shop keeps selling,
-// and the jewel price rules.
+// the jewel price rules, and a pentagram's errtels, which need a free jewel index of the buyer's.
 #include "tests/world/protocol/client_messages_fixture.h"
 
 #include "world/economy/offline_trade.h"
@@ -8,6 +8,9 @@
 #include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/data/items/item_attribute.h"
+#include "world/handlers/client/protocol_core.h"
+#include "world/items/pentagram_item.h"
+#include "world/items/pentagram_jewel_transfer.h"
 #include "world/wire/item_encoding.h"
 
 #include <algorithm>
@@ -77,13 +80,14 @@ protected:
         Call(CPersonalStore::OpenShopRecv, C1(0x3F, 0x02, title), kSeller);
     }
     // The purchase request as the buyer's list showed the item.
-    Bytes BuyRequest(int position, int32_t zen, const char* name = "Seller", uint16_t bless = 0) const
+    Bytes BuyRequest(int position, int32_t zen, const char* name = "Seller", uint16_t bless = 0,
+                     int code = kSword) const
     {
         Bytes body(28, 0);
         PutBE16(&body[0], kSeller);
         std::strncpy(reinterpret_cast<char*>(&body[2]), name, 10);
         body[12] = static_cast<uint8_t>(position);
-        PutLE32(&body[14], kSword);
+        PutLE32(&body[14], static_cast<uint32_t>(code));
         PutLE32(&body[18], static_cast<uint32_t>(zen));
         PutLE16(&body[22], bless);
         return C1(0x3F, 0x06, body);
@@ -332,5 +336,78 @@ TEST_F(PersonalStoreTest, TheStoredPricesOfAFullShopBandAreAllTaken)
     const auto lists = SentTo(kSeller, 0xEC, 0x32);
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0][7], kBand) << "the owner's price list";
+}
+} // namespace
+
+namespace
+{
+// A pentagram whose socket holds an errtel is sold only to a buyer with a free jewel index in his inventory
+// table (and one whose table storage has read): else answer 8, the two lines, and both sides as they were.
+TEST_F(PersonalStoreTest, APentagramWithAnErrtelNeedsAFreeJewelIndexOfTheBuyer)
+{
+    constexpr int kPentagram = ItemCode(12, 200);
+    constexpr uint8_t kErrtelIndex = 7;
+    const uint8_t ranks[10] = {1, 0, 255, 255, 255, 255, 255, 255, 255, 255};
+    const struct
+    {
+        const char* name;
+        int buyerRecords; // jewel indexes 0.. the buyer holds
+        bool unread;      // the storage could not read the buyer's inventory table
+        uint8_t result;
+    } cases[] = {
+        {"every index of the buyer's table taken", PENTAGRAM_LAST_JEWEL_INDEX + 1, false, PSHOP_BUY_NO_ROOM},
+        {"the buyer's table not read", 0, true, PSHOP_BUY_NO_ROOM},
+        {"the last index free", PENTAGRAM_LAST_JEWEL_INDEX, false, PSHOP_BUY_DONE},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        lines_.clear();
+        gPentagramSystem.ClearUnreadForTest();
+        ASSERT_TRUE(gObjInventoryDeleteItem(kSeller, kShopPosition));
+        const uint8_t sockets[5] = {kErrtelIndex, 254, 254, 255, 255};
+        CItem pentagram;
+        pentagram.m_Serial = 0x6262;
+        pentagram.m_Durability = 3; // the trades left
+        pentagram.Build(kPentagram, 0, 0, 0, 0, 0, 0, sockets, 0x11, 0);
+        ASSERT_EQ(gObjInventoryInsertItemAt(kSeller, pentagram, kShopPosition, false), kShopPosition);
+        gPentagramSystem.AddPentagramJewelInfo(kSeller, PENTAGRAM_INVENTORY_TABLE, kErrtelIndex, 12, 221, 1, 0, ranks);
+        for (int i = 0; i < c.buyerRecords; ++i)
+            gPentagramSystem.AddPentagramJewelInfo(kBuyer, PENTAGRAM_INVENTORY_TABLE, i, 12, 221, 2, 0, ranks);
+        if (c.unread)
+        {
+            const uint8_t answer[13] = {0xC2, 0x00, 13, 0xE0, 0xFF, kBuyer, 0, 0, 0, 0, 0, 0, 0};
+            gPentagramSystem.DGAnsPentagramJewelInfo(answer, sizeof answer);
+        }
+        SetPrice(150);
+        Open();
+        sent_.clear();
+        const Bytes request = BuyRequest(kShopPosition, 150, "Seller", 0, kPentagram);
+        ProtocolCore(0x3F, request.data(), static_cast<int>(request.size()), kBuyer, 0);
+        EXPECT_EQ(BuyResult(), c.result);
+        EXPECT_EQ(Logged("[ gTransPentagramJewelInfo ] PentagramJewelIndex Area Not Exist!!"),
+                  c.result != PSHOP_BUY_DONE && !c.unread);
+        EXPECT_EQ(Logged("[PentagramJewel] [Buyer][Buyer] jewel list 0 is not read: no new jewel in it"), c.unread);
+        if (c.result == PSHOP_BUY_DONE)
+        {
+            const CItem& bought = gObj[kBuyer].pInventory[SentTo(kBuyer, 0x3F, 0x06).back()[19]];
+            EXPECT_EQ(bought.m_Code, kPentagram);
+            EXPECT_EQ(bought.m_Socket[0], PENTAGRAM_LAST_JEWEL_INDEX) << "the errtel under the buyer's free index";
+            EXPECT_EQ(bought.m_Durability, 2.0f) << "one trade spent";
+        }
+        else
+        {
+            EXPECT_EQ(SentTo(kBuyer, 0x3F, 0x06).back(), (Bytes{0xC1, 0x14, 0x3F, 0x06, PSHOP_BUY_NO_ROOM, 0, kSeller, 0,
+                                                               0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+            EXPECT_TRUE(Logged("[PShop][Buyer][Buyer] PentagramJewel Free DB Not Exist!!"));
+            EXPECT_EQ(gObj[kSeller].pInventory[kShopPosition].m_Code, kPentagram);
+            EXPECT_EQ(gObj[kSeller].pInventory[kShopPosition].m_Durability, 3.0f) << "the trade count given back";
+            EXPECT_EQ(gObj[kBuyer].Money, 1000);
+        }
+        TearDown();
+    }
+    gPentagramSystem.ClearUnreadForTest();
+    SetUp();
 }
 } // namespace

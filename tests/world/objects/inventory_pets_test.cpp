@@ -1,9 +1,11 @@
 // Pets and buff items used from the bag, the questions combat asks about worn pets and wings, and the wear of
-// guardian pets and transformation rings.
+// guardian pets, transformation rings and the accessories that wear with time.
 #include "inventory_fixture.h"
+#include "terrain_fixture.h"
 
 #include "world/objects/inventory_pets.h"
 #include "world/objects/item_wear.h"
+#include "world/objects/user_second_steps.h"
 #include "world/data/user_data.h"
 #include "tests/world/store_reset.h"
 
@@ -175,4 +177,40 @@ TEST_F(InventoryPetsTest, TransformationRingsWearByTheHundredthAndBreakAtZero)
     u.SkinClass = -1;
     gObjWearDownTransformRings(&u);
     EXPECT_FLOAT_EQ(u.pInventory[10].m_Durability, 5.48f) << "no look, no wear";
+}
+
+// Every tenth second the wings, then the rings (off the safe zone only), then the pendant (on every cell) take
+// their step; each one reports its durability, in that order.
+TEST_F(InventoryPetsTest, AccessoriesWearEveryTenthSecondWingsRingsThenPendantAndOnlyTheRingsRestInTown)
+{
+    const struct
+    {
+        bool safe;
+        std::vector<std::vector<uint8_t>> told; // position, durability
+    } cases[] = {{false, {{7, 200}, {10, 30}, {11, 40}, {9, 20}}}, {true, {{7, 200}, {9, 20}}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.safe ? "on a safe-zone cell" : "in the field");
+        TerrainFile terrain;
+        if (c.safe)
+            terrain.Set(10, 10, MAP_ATTR_SAFE);
+        ASSERT_TRUE(terrain.LoadInto(MapC[0], dir_, 0, c.safe ? "safe.att" : "open.att"));
+        OBJECT_DATA& u = Player();
+        u.WearSeconds = 0;
+        Put(u, 7, 6144, 200);  // wings
+        Put(u, 9, 6668, 20);   // a pendant
+        Put(u, 10, 6664, 30);  // two rings
+        Put(u, 11, 6665, 40);
+        ClearSent();
+        for (int second = 1; second < 10; ++second)
+            gObjUserSecondSteps(&u);
+        EXPECT_TRUE(FramesTo(kFirstUser, 0xC1, 0x2A).empty()) << "nine seconds without the accessory step";
+        gObjUserSecondSteps(&u);
+        std::vector<std::vector<uint8_t>> expected;
+        for (const auto& told : c.told)
+            expected.push_back({0xC1, 0x06, 0x2A, told[0], told[1], 0});
+        EXPECT_EQ(FramesTo(kFirstUser, 0xC1, 0x2A), expected);
+        EXPECT_EQ(u.pInventory[10].m_WearCounter, c.safe ? 0 : 1) << "a ring's counter moves off the safe zone only";
+        EXPECT_EQ(u.pInventory[9].m_WearCounter, 1);
+    }
 }

@@ -1,14 +1,15 @@
-// The item use request: the common checks and their refusals, and the item rules that end here (buff items,
-// the antidote, the return scroll, the expansion scrolls, the PK clear, the master skill reset, unregistered
-// items), each told by what the user gets.
+// The item use request through the dispatcher: the common checks and their refusals, and the item rules that end
+// here (buff items, the antidote, the return scroll, the expansion scrolls, the PK clear, the master skill reset,
+// skill books, unregistered items), each told by what the user gets.
 #include "tests/world/combat/attack_fixture.h"
 #include "support/temp_dir.h"
 #include "world/economy/mastery_item_change_option.h"
 #include "world/base/config_ardo.h"
 #include "world/base/language_system.h"
 #include "world/data/items/item_attribute.h"
+#include "world/data/skills/magic_damage.h"
 #include "world/data/user_data.h"
-#include "world/handlers/client/item_use.h"
+#include "world/handlers/client/protocol_core.h"
 #include "world/objects/buff_operations.h"
 
 #include <functional>
@@ -43,7 +44,7 @@ public:
     void UseItem(int source, int target = 0xFF)
     {
         const uint8_t request[6] = {0xC1, 0x06, 0x26, static_cast<uint8_t>(source), static_cast<uint8_t>(target), 0};
-        CGUseItemRecv(request, sizeof(request), kAttacker);
+        ProtocolCore(0x26, request, sizeof(request), kAttacker, 0);
     }
     bool Refused() const
     {
@@ -277,4 +278,56 @@ TEST_F(ItemUseTest, AMasteryReforgeStoneIsUsedUpOnlyWhenTheTargetChanged)
     EXPECT_EQ(User().pInventory[target].m_Excellent, 0x20);
     ItemAttribute[weapon] = saved;
     g_MasteryItemChangeOption.LoadMasteryChangeOption(dir.Write("empty.xml", "<MasteryItemChangeOption/>"));
+}
+
+// An orb of the level-bound range asks its required level of the level, or of the level and the master level
+// together when the settings count the master level, as equipping does.
+TEST_F(ItemUseTest, ASkillOrbCountsTheMasterLevelWhereEquippingDoes)
+{
+    TempDir dir;
+    const std::string items = dir.Write("ItemList.xml", R"(<ItemList><Section Index="12">
+      <Item Index="8" Slot="-1" Width="1" Height="1" Serial="1" Option="0" Drop="1" Name="Orb of Healing"
+        Durability="1" ReqLevel="180" DarkKnight="1"/></Section></ItemList>)");
+    const CMagicDamage skills = gMagicDamage;
+    gMagicDamage = CMagicDamage{};
+    gMagicDamage.LoadSkillTable(
+        dir.Write("SkillList.xml", R"(<SkillList><Skill Index="26" Name="Heal" DarkKnight="1"/></SkillList>)"));
+    const struct
+    {
+        int level;
+        int masterLevel;
+        uint8_t countMaster;
+        bool learnt;
+    } cases[] = {
+        {150, 50, 0, false}, // the master level does not count
+        {150, 50, 1, true},
+        {150, 20, 1, false}, // 170 together
+        {180, 0, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SetUp();
+        ASSERT_EQ(OpenItemScript(items), 1);
+        gConfigArdo.UseLvlANDMLonEquipItem = c.countMaster; // put back by the fixture's end
+        User().Level = static_cast<int16_t>(c.level);
+        User().mLevel = static_cast<int16_t>(c.masterLevel);
+        Give(ItemCode(12, 8));
+        UseItem(kBag);
+        const std::string name = std::to_string(c.level) + "+" + std::to_string(c.masterLevel);
+        const auto told = SentTo(kAttacker, 0xF3, 0x11);
+        if (c.learnt)
+        {
+            EXPECT_EQ(told, std::vector<Bytes>{Bytes({0xC2, 0x00, 0x0B, 0xF3, 0x11, 0xFE, 0, 0, 26, 0, 0})}) << name;
+            EXPECT_TRUE(UsedUp(kBag)) << name;
+        }
+        else
+        {
+            EXPECT_TRUE(told.empty()) << name;
+            EXPECT_TRUE(Refused()) << name;
+            EXPECT_TRUE(User().pInventory[kBag].IsItem()) << name;
+        }
+        TearDown();
+    }
+    gMagicDamage = skills;
+    SetUp();
 }

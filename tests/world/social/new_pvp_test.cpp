@@ -1,6 +1,9 @@
 // The duel manager: waiting requests, the four channels, scores, watchers and the 500 ms tick.
 #include "support/temp_dir.h"
+#include "tests/world/store_reset.h"
 #include "tests/world/protocol/protocol_fixture.h"
+#include "world/base/language_system.h"
+#include "world/handlers/client/protocol_core.h"
 #include "world/objects/warp_rules.h"
 #include "world/social/new_pvp.h"
 
@@ -174,6 +177,9 @@ TEST_F(NewPvpTest, GoneDuellistStillEndsTheDuel)
     U(0).DuelPartner = U(1).DuelPartner = -1; // the pair reset of a closing user
     Advance(500);
     pvp_->Tick();
+    EXPECT_EQ(pvp_->Channel(n).nStatus, DC_READY) << "the arena is asked once the countdown is over";
+    Advance(5500);
+    pvp_->Tick();
     EXPECT_EQ(pvp_->Channel(n).nStatus, DC_RESERVEDEND);
 }
 
@@ -197,5 +203,90 @@ TEST_F(NewPvpTest, NobodyPaysWhenOneCannot)
     EXPECT_EQ(pvp_->AcceptDuel(&U(0), &U(1)), ENEWPVP::E_NOT_ENOUGH_MONEY);
     EXPECT_EQ(U(0).Money, 5000) << "the requester keeps his fee";
     EXPECT_EQ(U(0).DuelPartner, -1);
+}
+} // namespace
+
+namespace
+{
+// A duel asked and accepted through the client frames: the countdown and the break between kills ask whether
+// both duellists stand in the arena only once their seconds are over, so a duellist whose move into the arena
+// lands during the wait keeps the duel; one still away when the wait ends ends it.
+TEST_F(NewPvpTest, TheArenaIsAskedOnlyOnceTheCountdownOrTheBreakIsOver)
+{
+    const struct
+    {
+        const char* name;
+        bool afterKill;    // the wait is the break after a kill, else the countdown of the start
+        int arrivesAt;     // when the second duellist stands in the arena again (ms into the wait), -1 never
+        uint8_t afterWait; // the channel's state once the wait is over
+    } cases[] = {
+        {"the second duellist lands during the countdown", false, 3000, DC_FIGHT},
+        {"the second duellist never lands", false, -1, DC_RESERVEDEND},
+        {"the victim is back in the arena before the break ends", true, 3000, DC_FIGHT},
+        {"the victim stays away through the break", true, -1, DC_RESERVEDEND},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        RebuildStores(g_NewPVP);
+        for (int i : {0, 1})
+            U(i).m_Option = 3; // both take duel requests
+        const uint8_t request[16] = {0xC1, 0x10, 0xAA, 0x01, 0, static_cast<uint8_t>(User(1)), 'D', 'u', 'e', 'l', '1'};
+        ProtocolCore(0xAA, request, sizeof(request), User(0), 0);
+        const uint8_t accept[7] = {0xC1, 0x07, 0xAA, 0x02, 1, 0, static_cast<uint8_t>(User(0))};
+        ProtocolCore(0xAA, accept, sizeof(accept), User(1), 0);
+        ASSERT_EQ(g_NewPVP.FindChannelByName("Duel0"), DC_READY);
+        const uint8_t watch[5] = {0xC1, 0x05, 0xAA, 0x07, 0};
+        ProtocolCore(0xAA, watch, sizeof(watch), User(2), 0);
+        ASSERT_EQ(g_NewPVP.WatcherCount(0), 1);
+        U(0).MapNumber = 64; // the first duellist's move into the arena landed
+        if (c.afterKill)
+        {
+            U(1).MapNumber = 64;
+            Advance(6000);
+            g_NewPVP.Tick();
+            ASSERT_EQ(g_NewPVP.Channel(0).nStatus, DC_FIGHT);
+            g_NewPVP.AddDuelScore(&U(0));
+            g_NewPVP.CheckDuelWin(&U(0), &U(1));
+            ASSERT_EQ(g_NewPVP.Channel(0).nStatus, DC_BREAK);
+            U(1).MapNumber = 0; // the victim is away from the arena
+        }
+        const int wait = c.afterKill ? 5000 : 6000;
+        sent_.clear();
+        for (int ms = 500; ms < wait; ms += 500)
+        {
+            Advance(500);
+            if (ms == c.arrivesAt)
+                U(1).MapNumber = 64;
+            g_NewPVP.Tick();
+            ASSERT_EQ(g_NewPVP.Channel(0).nStatus, c.afterKill ? DC_BREAK : DC_READY) << ms << " ms";
+        }
+        const Bytes life = {0xC1, 0x0C, 0xAA, 0x05, 0, static_cast<uint8_t>(User(0)), 0, static_cast<uint8_t>(User(1)),
+                            100, 100, 0, 0};
+        EXPECT_EQ(SentTo(User(2), 0xAA, 0x05), std::vector<Bytes>(wait / 500 - 1, life)) << "the life every tick";
+        sent_.clear();
+        Advance(500);
+        g_NewPVP.Tick();
+        EXPECT_EQ(g_NewPVP.Channel(0).nStatus, c.afterWait);
+        if (c.afterWait == DC_FIGHT)
+        {
+            EXPECT_EQ(SentTo(User(2), 0xAA, 0x0D), std::vector<Bytes>{Bytes({0xC1, 0x05, 0xAA, 0x0D, 0})});
+        }
+        else
+        {
+            EXPECT_TRUE(SentTo(User(2), 0xAA, 0x0D).empty());
+            for (int duellist : {0, 1})
+            {
+                const std::vector<Bytes> notices = SentTo(User(duellist), 0x0D);
+                ASSERT_FALSE(notices.empty()) << duellist;
+                EXPECT_STREQ(reinterpret_cast<const char*>(notices.back().data() + 13), gLanguage.GetText(324))
+                    << "the leave notice to duellist " << duellist;
+            }
+        }
+        TearDown();
+    }
+    RebuildStores(g_NewPVP);
+    SetUp();
 }
 } // namespace

@@ -369,13 +369,14 @@ void CChaosCastle::RewardBattlefield(int castle, int slot, int winner)
         return;
     OBJECT_DATA& o = *user;
     const int index = o.m_Index;
-    const int points = 3 * o.ChaosCastleUserKills + 2 * o.ChaosCastleMonsterKills;
-    GD_Req_Save_KillPoint(castle, index, points + 50);
+    // The 50 of the win go to the winner alone, in the stored points as in what he is shown.
+    const int points = 3 * o.ChaosCastleUserKills + 2 * o.ChaosCastleMonsterKills + (winner == 1 ? 50 : 0);
+    GD_Req_Save_KillPoint(castle, index, points);
     BattlefieldResult r{};
     r.h.set(0x93, 0x01, sizeof(r));
     std::memcpy(r.name, o.Name, sizeof(r.name));
     r.winner = static_cast<uint8_t>(winner);
-    r.killPoints = (winner == 1 ? 50 : 0) + points;
+    r.killPoints = points;
     r.userKills = o.ChaosCastleUserKills;
     r.monsterKills = o.ChaosCastleMonsterKills;
     ClientPacketSend(index, &r, sizeof(r));

@@ -332,12 +332,18 @@ void CArcaBattle::MonsterGroupRegen(int group)
         int16_t x = static_cast<int16_t>(box.StartX);
         int16_t y = static_cast<int16_t>(box.StartY);
         GetRandomPositionInMapBox(g.Map, box.StartX, box.StartY, box.EndX, box.EndY, x, y);
-        const int index = PutUpEventObject({g.Map, x, y, x, y, platform::rand() % 8, monsterClass});
+        const int index = TakeEventObjectSlot({g.Map, x, y, x, y, platform::rand() % 8, monsterClass});
         if (index < 0)
         {
             gLog.LogAdd("[ArcaBattle][MonsterGroupRegen] AddMonster fail!! [GROUP]:%d, [INDEX]:%d", group,
                         monsterClass);
             return;
+        }
+        // A class the monster table refuses costs only this member: the others of the group still come.
+        if (!FillEventObject(index, monsterClass))
+        {
+            gLog.LogAdd("[ArcaBattle] error : %s %d", "ArcaBattle.cpp", __LINE__);
+            continue;
         }
         gObj[index].DieRegen = 0;
         gObj[index].RegenOk = 0;

@@ -519,7 +519,7 @@ void UseSkillBook(const Use& u)
                                            {ItemCode(12, 276), 200},
                                            {ItemCode(12, 293), 1302},
                                            {ItemCode(12, 305), 987}});
-    const bool levelOk = !InCodes(code, 12, 8, 24) || o.Level >= book.m_RequireLevel;
+    const bool levelOk = !InCodes(code, 12, 8, 24) || EquipRequirementLevel(o) >= book.m_RequireLevel;
     if (o.Strength + o.AddStrength < strength || o.Dexterity + o.AddDexterity < dexterity ||
         (code == ItemCode(15, 18) && ClassQuestState(o, 1) != 2) || !levelOk)
     {

@@ -204,6 +204,47 @@ TEST_F(ChaosCastleTest, KillExperienceOfAMasterLevelPlayerIsAddedToHisMasterExpe
     EXPECT_EQ(u.Experience, experience) << "nothing goes to the ordinary experience";
 }
 
+// On a battlefield server a game's kill points are 3 a user kill and 2 a monster kill, and 50 more for the
+// winner only: the stored points (told by the save's line) and the result the player is shown agree.
+TEST_F(ChaosCastleTest, OnABattlefieldServerOnlyTheWinnerGetsTheFiftyPointsInTheSaveAsInHisResult)
+{
+    gConfigread.ServerType = SERVER_TYPE_BATTLEFIELD; // put back by the fixture's end
+    Switch(EVENT_SWITCH_CHAOS_CASTLE, 1);
+    cc->Init();
+    Seconds(*cc, 1);
+    ASSERT_EQ(cc->Castle(0).EntryOpen, 1);
+    OBJECT_DATA& a = Inside(kFirstUser, "Ava");
+    OBJECT_DATA& b = Inside(kFirstUser + 1, "Bex");
+    for (int s = 0; s < 120 && cc->Castle(0).BattleStarted == 0; ++s)
+        Seconds(*cc, 1);
+    ASSERT_EQ(cc->GetCastleState(0), CC_STATE_PLAYING);
+    ASSERT_NE(cc->Castle(0).BattleStarted, 0);
+
+    // Ava kills Bex, as the death handling reports it; the game's time runs out with Ava the last one standing.
+    ClearSent();
+    cc->SetUserDead(0, b.m_Index);
+    cc->AddUserKill(a.m_Index);
+    cc->RewardDeadUser(0, b.m_Index);
+    for (int s = 0; s < 200 && cc->GetCastleState(0) == CC_STATE_PLAYING; ++s)
+        Seconds(*cc, 1);
+    ASSERT_EQ(cc->GetCastleState(0), CC_STATE_PLAYEND);
+    EXPECT_TRUE(Logged("[Chaos Castle] (1) [Ava][Ava] is Winner."));
+
+    const auto result = [](const char* name, uint8_t winner, uint8_t points, uint8_t userKills) {
+        std::vector<uint8_t> f(0x1C, 0);
+        f[0] = 0xC1, f[1] = 0x1C, f[2] = 0x93, f[3] = 0x01;
+        std::memcpy(&f[4], name, std::strlen(name));
+        f[14] = winner;
+        f[16] = points;
+        f[20] = userKills;
+        return f;
+    };
+    EXPECT_EQ(FramesTo(b.m_Index, 0xC1, 0x93), (std::vector<std::vector<uint8_t>>{result("Bex", 0, 0, 0)}));
+    EXPECT_EQ(FramesTo(a.m_Index, 0xC1, 0x93), (std::vector<std::vector<uint8_t>>{result("Ava", 1, 53, 1)}));
+    EXPECT_TRUE(Logged("[CChaosCastle][GD_Req_Save_KillPoint][Bex][Bex][] Save Requested To DB, KillPoint:0 Castle Index:0"));
+    EXPECT_TRUE(Logged("[CChaosCastle][GD_Req_Save_KillPoint][Ava][Ava][] Save Requested To DB, KillPoint:53 Castle Index:0"));
+}
+
 class ChaosCastleFinalTest : public ScheduledEventTest
 {
 protected:

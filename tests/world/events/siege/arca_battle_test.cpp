@@ -25,7 +25,8 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-std::string WarFile(const std::string& times, const std::string& days = "0 0 0 0 0 0 1")
+std::string WarFile(const std::string& times, const std::string& days = "0 0 0 0 0 0 1",
+                    const std::string& groups = "")
 {
     std::string day;
     const char* names[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -44,7 +45,8 @@ std::string WarFile(const std::string& times, const std::string& days = "0 0 0 0
            "<Aura Index=\"1\" MapNumber=\"1\" PosX=\"50\" PosY=\"47\" />"
            "<Aura Index=\"2\" MapNumber=\"1\" PosX=\"68\" PosY=\"52\" />"
            "<Aura Index=\"2\" MapNumber=\"1\" PosX=\"72\" PosY=\"52\" />"
-           "<Aura Index=\"2\" MapNumber=\"1\" PosX=\"70\" PosY=\"47\" /></AuraPositionSettings></ArcaBattleEvent>";
+           "<Aura Index=\"2\" MapNumber=\"1\" PosX=\"70\" PosY=\"47\" /></AuraPositionSettings>" +
+           groups + "</ArcaBattleEvent>";
 }
 
 std::string Start(int hour, int minute)
@@ -75,9 +77,9 @@ protected:
         ScheduledEventTest::TearDown();
     }
 
-    void Load(const std::string& times, const std::string& days = "0 0 0 0 0 0 1")
+    void Load(const std::string& times, const std::string& days = "0 0 0 0 0 0 1", const std::string& groups = "")
     {
-        g_ArcaBattle.LoadData(Write("ArcaBattle.xml", WarFile(times, days)));
+        g_ArcaBattle.LoadData(Write("ArcaBattle.xml", WarFile(times, days, groups)));
     }
 
     GUILD_DATA& Guild(int number, const char* name)
@@ -459,4 +461,33 @@ TEST_F(ArcaBattleTest, GroupNoticesFillOnlyTextsThatFitTheirValue)
                                               "Aldric brought an obelisk down.", "%d brought an obelisk down."}));
     EXPECT_TRUE(Logged("[Language] Text 329 does not fit its values (d): sent as it stands"));
     EXPECT_TRUE(Logged("[Language] Text 590 does not fit its values (s): sent as it stands"));
+}
+
+// A group member whose class the monster table refuses is dropped with its own line and the group goes on; a
+// missing slot ends the group's fill.
+TEST_F(ArcaBattleTest, AGroupSkipsAMemberOfARefusedClassAndStopsAtTheFirstMissingSlot)
+{
+    LoadMonsters(MonsterRow(30, "Guard"));
+    const std::string box = "StartX=\"20\" StartY=\"20\" EndX=\"30\" EndY=\"30\" />";
+    Load(Start(20, 0), "0 0 0 0 0 0 1",
+         "<MonsterGroupInformation><Monster Group=\"0\" MapNumber=\"0\" Count=\"2\" RegenTime=\"5\" />"
+         "<Monster Group=\"1\" MapNumber=\"0\" Count=\"6\" RegenTime=\"5\" /></MonsterGroupInformation>"
+         "<MonsterGroupSpot><Spot Group=\"0\" " + box + "<Spot Group=\"1\" " + box + "</MonsterGroupSpot>"
+         "<MonsterGroupMember><Monster Group=\"0\" Index=\"999\" /><Monster Group=\"1\" Index=\"30\" />"
+         "</MonsterGroupMember>");
+    g_ArcaBattle.LeftOutObelisk = 2; // no group is left out
+    g_ArcaBattle.State = 7;
+    g_ArcaBattle.Remaining = 5 * 60000;
+    Seconds(g_ArcaBattle, 1);
+
+    // Group 0: both members refused, each with the line; their slots are free again for group 1.
+    EXPECT_EQ(LoggedCount("[ArcaBattle] error : ArcaBattle.cpp "), 2);
+    EXPECT_EQ(LoggedCount("AddMonster fail!! [GROUP]:0"), 0);
+    // Group 1: the four monster slots of the table, then one line and the fill ends.
+    EXPECT_EQ(LoggedCount("[ArcaBattle][MonsterGroupRegen] Group: 1, MonsterIndex: 30, MapNumber: 0"), 4);
+    EXPECT_EQ(LoggedCount("[ArcaBattle][MonsterGroupRegen] AddMonster fail!! [GROUP]:1, [INDEX]:30"), 1);
+    int guards = 0;
+    for (int i = 0; i < kMonsters; ++i)
+        guards += gObj[i].Type == OBJ_MONSTER && gObj[i].Class == 30 && gObj[i].MapNumber == 0 ? 1 : 0;
+    EXPECT_EQ(guards, 4);
 }
