@@ -1,0 +1,96 @@
+"""An area skill of the sample world strikes through the multi-target hits that follow its cast. A wizard among the
+hounds east of the start town holds the arc tempest (skill 10) in his stored skill list: a multi-target hit he sends
+before any cast is refused and logged, and strikes nothing; he casts the skill at a hound and sees the cast
+announced, and the multi-target hit that follows names the hounds in sight: each of them is answered with its
+damage message, byte for byte. Kestrin on a database of its own and Valdor on a copy of the sample data, on free
+loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+import math
+import struct
+
+import pytest
+
+from support import (HOUND, enter_world, find_hounds, hop_to, in_view, needs_postgres, open_neighbour, psql,
+                     start_world, terrain_cell)
+from tests.client import messages as msg
+from tests.client.frames import NoFrame
+
+pytestmark = needs_postgres
+
+WIZARD = ("test2", "Corvin")
+ARC_TEMPEST = 10           # SkillList.xml: a wizard's area skill, damage by the multi-target hits only
+HOUNDS = (186, 126)        # the middle of the hounds' area of map 0
+OPEN = 0x01 | 0x04 | 0x08  # safe, wall, void: none of them may be on the wizard's cell
+REACH = 8                  # hounds named in the hit stand this close (the server takes 13; they roam 3 cells)
+
+
+def stored_skills(*numbers):
+    """The character's stored skill list: 150 entries of 3 bytes, a skill below 255 in the first byte."""
+    entries = b"".join(bytes([n, 0, 0]) for n in numbers)
+    return (entries + bytes(3 * 150 - len(entries))).hex()
+
+
+def open_cell_near(terrain, cell):
+    for d in range(0, 6):
+        for x in range(cell[0] - d, cell[0] + d + 1):
+            for y in range(cell[1] - d, cell[1] + d + 1):
+                if not terrain_cell(terrain, x, y) & OPEN:
+                    return x, y
+    raise AssertionError(f"no open cell near {cell}")
+
+
+@pytest.fixture
+def world(tmp_path, database, programs):
+    world = start_world(tmp_path, database, programs)
+    x, y = open_cell_near(world["terrain"], HOUNDS)
+    # Energy for the mana of several casts, vitality for the life the hounds take meanwhile.
+    psql(database, f"UPDATE vyronline.Character SET cLevel = 60, Energy = 300, Vitality = 300, MapNumber = 0, "
+                   f"MapPosX = {x}, MapPosY = {y}, Life = 2000, Mana = 2000, "
+                   f"MagicList = decode('{stored_skills(ARC_TEMPEST)}', 'hex') WHERE Name = '{WIZARD[1]}'")
+    world["db"] = database
+    return world
+
+
+def damage_frame(target, damage, kind, shield, extra, interrupt):
+    """The damage message as its table lays it out; bit 7 of the target's high byte marks a blow that knocks the
+    target back."""
+    return (bytes([0xC1, 0x14, 0xDF, ((target >> 8) & 0x7F) | (interrupt << 7), target & 0xFF])
+            + struct.pack(">HHH", damage & 0xFFFF, kind, shield) + bytes(1) + struct.pack("<I", damage)
+            + bytes([extra]) + bytes(3))
+
+
+def hounds_near(player, reach):
+    """The hounds in sight within reach of the player, as the backlog tells where they stand."""
+    return [h for h in in_view(player, HOUND) if math.dist((h["x"], h["y"]), (player.x, player.y)) <= reach]
+
+
+def test_the_hits_after_a_cast_strike_the_hounds_named(world):
+    valdor, terrain = world["valdor"], world["terrain"]
+    player, _ = enter_world(world, *WIZARD, 0)
+    with player:
+        hound = find_hounds(player, terrain)[0]
+        hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
+        named = [h["index"] for h in hounds_near(player, REACH)][:5]
+        assert named, "no hound within reach after the hop"
+
+        # No cast yet: the hit is refused before any target is struck.
+        player.send(msg.multi_skill_attack(ARC_TEMPEST, named, x=player.x, y=player.y))
+        assert valdor.wait_for(f"Too long time passed after casting magic [{WIZARD[0]}][{WIZARD[1]}]"), \
+            valdor.output()
+        with pytest.raises(NoFrame):
+            player.expect("damage", where=lambda m: m["target"] in named, timeout=1.5)
+
+        # The cast on the nearest hound is announced to the caster.
+        target = named[0]
+        seen = next(h for h in hounds_near(player, REACH) if h["index"] == target)
+        player.send(msg.duration_magic(seen["x"], seen["y"], ARC_TEMPEST, 0, target))
+        cast = player.expect("duration_magic", timeout=10.0)
+        assert cast["frame"] == bytes([0xC3, 0x0A, 0x1E, seen["x"], seen["y"], 0, 0, player.index >> 8,
+                                       ARC_TEMPEST, player.index & 0xFF]), cast["frame"].hex()
+
+        # The hit that follows the cast: every hound it names gets its damage message.
+        player.send(msg.multi_skill_attack(ARC_TEMPEST, named, x=player.x, y=player.y))
+        for index in named:
+            m = player.expect("damage", where=lambda m, i=index: m["target"] == i, timeout=10.0)
+            assert m["frame"] == damage_frame(index, m["damage"], m["kind"], m["shield"], m["extra"],
+                                              m["interrupt"]), m["frame"].hex()
+        assert valdor.count("Too long time passed after casting magic") == 1, valdor.output()
