@@ -34,6 +34,9 @@ public:
         magic_ = std::make_unique<CMagicDamage>(gMagicDamage);
         gMagicDamage = CMagicDamage{};
         gMagicDamage.LoadSkillTable(SampleSkillList());
+        // The skill's damage factors as the sample ValdorSkill.ini gives them: (energy / 10 + 50) / 100.
+        gConfigArdo.WizardSkill.HellFire = 10;
+        gConfigArdo.WizardSkill.HellFireMult = 100;
         OBJECT_DATA& u = O(kAttacker);
         u.Class = 0;
         u.Mana = u.MaxMana = 1000;
