@@ -1,4 +1,4 @@
-"""The pentagram skills last what their errtel grants. A knight wears a pentagram whose fifth socket holds an errtel of
+"""The pentagram skills last what their errtel grants. A knight in the field wears a pentagram whose fifth socket holds an errtel of
 the void with the second option of its fourth rank at level 3 and its fifth rank at level 5; when his errtel list
 comes from the storage, the pentagram grants him skills 721 and 722. Cast on himself, the seal (721) gives buff
 244 for the 32 seconds of that option at level 3, and the focus (722) buff 245 for the 6 seconds of the fifth rank
@@ -8,7 +8,7 @@ import time
 
 import pytest
 
-from support import enter_world, needs_postgres, psql, start_world
+from support import enter_world, meadow_open_row, needs_postgres, psql, start_world
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
 
@@ -19,6 +19,7 @@ PENTAGRAM, VOID_ERRTEL = 12 * 512 + 200, 12 * 512 + 261
 SEAL, FOCUS = 721, 722
 SEAL_BUFF, FOCUS_BUFF = 244, 245
 SEAL_SECONDS, FOCUS_SECONDS = 32, 6  # rank 4 option 2 at level 3, rank 5 option 1 at level 5
+FIELD = 1
 
 
 def worn_pentagram():
@@ -30,8 +31,10 @@ def worn_pentagram():
 @pytest.fixture
 def world(tmp_path, database, programs):
     blob = ks.inventory({236: worn_pentagram()}).hex()
-    psql(database, f"UPDATE vyronline.Character SET cLevel = 150, Energy = 100, Mana = 500, "
-                   f"Inventory = decode('{blob}', 'hex') WHERE Name = '{PLAYER[1]}'")
+    # Out in the field: the town's safe cells allow only the skills their area list names.
+    x, y = meadow_open_row(1)
+    psql(database, f"UPDATE vyronline.Character SET cLevel = 150, Energy = 100, Mana = 500, MapNumber = {FIELD}, "
+                   f"MapPosX = {x}, MapPosY = {y}, Inventory = decode('{blob}', 'hex') WHERE Name = '{PLAYER[1]}'")
     # The void errtel of the inventory place: rank 1 option 1, ranks 2 and 3 none, rank 4 option 2, rank 5 option 1.
     psql(database, "INSERT INTO vyronline.T_PentagramInfo (UserGUID, AccountID, Name, JewelPos, JewelIndex, ItemType, "
                    "ItemIndex, MainAttribute, JewelLevel, Rank1, Rank1Level, Rank2, Rank2Level, Rank3, Rank3Level, "
@@ -48,7 +51,7 @@ def buff_added(buff, seconds):
 
 
 def test_the_pentagram_skills_last_what_their_errtel_grants(world):
-    player, _ = enter_world(world, *PLAYER, 0)
+    player, _ = enter_world(world, *PLAYER, FIELD)
     with player:
         granted = set()
         deadline = time.monotonic() + 15.0
