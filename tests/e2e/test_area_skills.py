@@ -5,13 +5,12 @@ announced, and the multi-target hit that follows names the hounds in sight: each
 damage message (or the death message of the blow that killed it), byte for byte. Kestrin on a database of its own and Valdor on a copy of the sample data, on free
 loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import math
-import struct
 import time
 
 import pytest
 
-from support import (EAST_OF_GATE, HOUND, enter_world, find_hounds, hop_to, in_view, needs_postgres, open_neighbour,
-                     psql, start_world, terrain_cell)
+from support import (EAST_OF_GATE, HOUND, damage_frame, enter_world, find_hounds, hop_to, in_view, needs_postgres,
+                     open_cell_near, open_neighbour, psql, start_world, stored_skills)
 from tests.client import messages as msg
 from tests.client.frames import NoFrame
 
@@ -19,23 +18,7 @@ pytestmark = needs_postgres
 
 WIZARD = ("test2", "Corvin")
 ARC_TEMPEST = 10           # SkillList.xml: a wizard's area skill, damage by the multi-target hits only
-OPEN = 0x01 | 0x04 | 0x08  # safe, wall, void: none of them may be on the wizard's cell
 REACH = 8                  # hounds named in the hit stand this close (the server takes 13; they roam 3 cells)
-
-
-def stored_skills(*numbers):
-    """The character's stored skill list: 150 entries of 3 bytes, a skill below 255 in the first byte."""
-    entries = b"".join(bytes([n, 0, 0]) for n in numbers)
-    return (entries + bytes(3 * 150 - len(entries))).hex()
-
-
-def open_cell_near(terrain, cell):
-    for d in range(0, 6):
-        for x in range(cell[0] - d, cell[0] + d + 1):
-            for y in range(cell[1] - d, cell[1] + d + 1):
-                if not terrain_cell(terrain, x, y) & OPEN:
-                    return x, y
-    raise AssertionError(f"no open cell near {cell}")
 
 
 @pytest.fixture
@@ -48,14 +31,6 @@ def world(tmp_path, database, programs):
                    f"MagicList = decode('{stored_skills(ARC_TEMPEST)}', 'hex') WHERE Name = '{WIZARD[1]}'")
     world["db"] = database
     return world
-
-
-def damage_frame(target, damage, kind, shield, extra, interrupt):
-    """The damage message as its table lays it out; bit 7 of the target's high byte marks a blow that knocks the
-    target back."""
-    return (bytes([0xC1, 0x14, 0xDF, ((target >> 8) & 0x7F) | (interrupt << 7), target & 0xFF])
-            + struct.pack(">HHH", damage & 0xFFFF, kind, shield) + bytes(1) + struct.pack("<I", damage)
-            + bytes([extra]) + bytes(3))
 
 
 def death_frame(target, killer):
