@@ -397,6 +397,18 @@ def duration_magic(x: int, y: int, skill: int, direction: int, target: int, targ
 ENCIPHERED_ONLY |= {(0x1E, None)}
 
 
+def multi_skill_attack(skill: int, targets, serial: int = 0, x: int = 0, y: int = 0) -> bytes:
+    """C1 D3: 3 skill high byte | 4 target count (1-5) | 5 skill low byte | 6 x (not read) | 7 multi-hit serial |
+    8 y (not read) | from 9, per target: index high byte, duration key, index low byte. targets: indexes, or
+    (index, key) pairs."""
+    entries = b""
+    for t in targets:
+        index, key = t if isinstance(t, tuple) else (t, 0)
+        entries += bytes([(index >> 8) & 0xFF, key & 0xFF, index & 0xFF])
+    return c1(0xD3, bytes([(skill >> 8) & 0xFF, len(targets) & 0xFF, skill & 0xFF, x & 0xFF, serial & 0xFF,
+                           y & 0xFF]) + entries)
+
+
 def parse_greeting(f):
     """C1 0C F1 00: 4 = 1 | 5-6 object index (high byte first) | 7-11 client version characters."""
     need(f, 12, "join greeting")
@@ -731,6 +743,12 @@ def parse_fruit_result(f):
     return {"result": f[3], "points": u16le(f, 4), "stat": f[6]}
 
 
+def parse_potion_timer(f):
+    """C3 06 29: 3 kind | 4 seconds (16)."""
+    need(f, 6, "potion timer")
+    return {"kind": f[3], "seconds": u16le(f, 4)}
+
+
 def parse_item_deleted(f):
     """C1 05 28: 3 inventory position | 4 flag."""
     need(f, 5, "item removed")
@@ -1030,6 +1048,7 @@ PARSERS = {
     (0xDF, None): ("damage", parse_damage),
     (0x2C, None): ("fruit_result", parse_fruit_result),
     (0x28, None): ("item_deleted", parse_item_deleted),
+    (0x29, None): ("potion_timer", parse_potion_timer),
     (0x27, None): ("mana", parse_mana),
     (0x45, None): ("shaped_players", parse_shaped_players),
     (0x65, None): ("guild_marks", parse_guild_marks),

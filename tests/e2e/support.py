@@ -11,6 +11,7 @@ import re
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -804,6 +805,30 @@ HOUND = 2                  # MonsterList.xml: Hound, AttackRange 1, ViewRange 5,
 EAST_OF_GATE = (176, 126)  # just outside the start town's east gate, in sight of the hounds' area
 # Where the hounds' area (178, 118) to (194, 134) is looked over from: the east gate, then inside the area.
 LOOKOUTS = (EAST_OF_GATE, (186, 126), (192, 120), (192, 132))
+
+
+def open_cell_near(terrain, cell):
+    """The first cell within 5 cells of `cell`, nearer rings first, that is neither safe, wall nor void."""
+    for d in range(0, 6):
+        for x in range(cell[0] - d, cell[0] + d + 1):
+            for y in range(cell[1] - d, cell[1] + d + 1):
+                if not terrain_cell(terrain, x, y) & FIELD_BLOCKED:
+                    return x, y
+    raise AssertionError(f"no open cell near {cell}")
+
+
+def stored_skills(*numbers):
+    """A character's stored skill list, in hex: 150 entries of 3 bytes, a skill below 255 in the first byte."""
+    entries = b"".join(bytes([n, 0, 0]) for n in numbers)
+    return (entries + bytes(3 * 150 - len(entries))).hex()
+
+
+def damage_frame(target, damage, kind, shield, extra, interrupt):
+    """The damage message as its table lays it out; bit 7 of the target's high byte marks a blow that knocks the
+    target back."""
+    return (bytes([0xC1, 0x14, 0xDF, ((target >> 8) & 0x7F) | (interrupt << 7), target & 0xFF])
+            + struct.pack(">HHH", damage & 0xFFFF, kind, shield) + bytes(1) + struct.pack("<I", damage)
+            + bytes([extra]) + bytes(3))
 
 
 def monsters_seen(player, *classes, timeout=15.0):

@@ -9,7 +9,7 @@ import time
 
 import pytest
 
-from support import enter_again, enter_world, needs_postgres, psql, start_world, terrain_cell
+from support import enter_again, enter_world, needs_postgres, open_cell_near, psql, start_world, stored_skills
 from test_drops import strike_a_hound_until
 from tests.client import messages as msg
 from tests.client.valdor_client import ValdorClient
@@ -20,7 +20,6 @@ WIZARD = ("test2", "Corvin")
 KNIGHT = ("test1", "Aldric")
 ENERGY_BALL = 17
 HOUNDS = (186, 126)  # the middle of the hounds' area of map 0
-OPEN = 0x01 | 0x04 | 0x08  # safe, wall, void: none of them may be on the wizard's cell
 
 OFF_LEVEL = """<?xml version="1.0" encoding="utf-8"?>
 <OffLevelling InmortalMode="1">
@@ -34,23 +33,8 @@ OFF_LEVEL = """<?xml version="1.0" encoding="utf-8"?>
 """
 
 
-def stored_skills(*numbers):
-    """The character's stored skill list: 150 entries of 3 bytes, a skill below 255 in the first byte."""
-    entries = b"".join(bytes([n, 0, 0]) for n in numbers)
-    return (entries + bytes(3 * 150 - len(entries))).hex()
-
-
 def one_minute_of_automatic_attack(work):
     (work.parent / "Data" / "OfflineMode" / "OfflineLevel" / "OffLevel.xml").write_text(OFF_LEVEL)
-
-
-def open_cell_near(terrain, cell):
-    for d in range(0, 6):
-        for x in range(cell[0] - d, cell[0] + d + 1):
-            for y in range(cell[1] - d, cell[1] + d + 1):
-                if not terrain_cell(terrain, x, y) & OPEN:
-                    return x, y
-    raise AssertionError(f"no open cell near {cell}")
 
 
 def stored(db, name, columns):

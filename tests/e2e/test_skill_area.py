@@ -5,11 +5,11 @@ later): he sees his cast announced, and the damage messages of the two players i
 to each of them, while the player standing seven cells away gets none. Kestrin on a database of its own and Valdor
 on a copy of the sample data, on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT,
 PGUSER)."""
-import struct
 
 import pytest
 
-from support import enter_world, meadow_open_row, needs_postgres, psql, sees, set_keys, start_world
+from support import (damage_frame, enter_world, meadow_open_row, needs_postgres, psql, sees, set_keys, start_world,
+                     stored_skills)
 from tests.client import messages as msg
 
 pytestmark = needs_postgres
@@ -19,12 +19,6 @@ INSIDE = [("test2", "Corvin"), ("test3", "Dara")]
 FIELD = 1                       # the meadow: players may fight there
 RING = 230
 RING_REACH = 6
-
-
-def stored_skills(*numbers):
-    """The character's stored skill list: 150 entries of 3 bytes, a skill below 255 in the first byte."""
-    entries = b"".join(bytes([n, 0, 0]) for n in numbers)
-    return (entries + bytes(3 * 150 - len(entries))).hex()
 
 
 @pytest.fixture
@@ -53,14 +47,6 @@ def world(tmp_path, database, programs):
                                       set_keys(work / "Data" / "ValdorInfo.ini", {"ShieldSystemOn": 0})))
     world.update(db=database, cell=(x, y))
     return world
-
-
-def damage_frame(target, damage, kind, shield, extra, interrupt):
-    """The damage message as its table lays it out; bit 7 of the target's high byte marks a blow that knocks the
-    victim back."""
-    return (bytes([0xC1, 0x14, 0xDF, ((target >> 8) & 0x7F) | (interrupt << 7), target & 0xFF])
-            + struct.pack(">HHH", damage & 0xFFFF, kind, shield) + bytes(1) + struct.pack("<I", damage)
-            + bytes([extra]) + bytes(3))
 
 
 def expect_damage(client, target, timeout=10.0):

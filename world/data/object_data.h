@@ -180,7 +180,7 @@ struct ClientHandlerFields
     int32_t SkillDistanceErrorCount = 0; // the skill-distance guard and its window
     uint32_t SkillDistanceWindowTick = 0;
     uint32_t LastActionTick = 0;         // the action guard
-    uint32_t DurationCastTick = 0;       // the last duration-skill cast
+    uint32_t DurationCastTick = 0;       // the last paid duration-skill cast
     uint32_t PositionSetTick = 0;        // the 300 ms stamp of the position set
     uint32_t ChaosCastlePushTick = 0;
     uint32_t SurvivalPushTick = 0;
@@ -373,7 +373,8 @@ struct ObjectFigureFields
     int32_t FrustumY[4] = {};
     InterfaceState m_IfState = {0, 15, 1023, 0};
     uint32_t RequestTick = 0; // tick of the pending trade or party request
-    // Pentagram skills 720, 721 and 722: their granting figures; each above 0 while the skill was granted.
+    // Pentagram skills 720, 721 and 722: their granting figures; each above 0 while the skill was granted. Those of
+    // 721 and 722 are also the seconds of the buffs the two skills give.
     int32_t SkillGrant720 = 0;
     int32_t SkillGrant721 = 0;
     int32_t SkillGrant722 = 0;
@@ -402,8 +403,6 @@ struct ObjectBoxFields
     int16_t SavedPointX = 0;
     int16_t SavedPointY = 0;
     uint16_t FirstSavedPointMap = 255;
-    int16_t DrinkEffect = 0;        // the drink state of item (14,20)
-    int16_t DrinkSeconds = 0;
     uint8_t WarehouseSave = 0;      // 1 once a storage answer filled the warehouse; a save needs it
     uint8_t WarehouseLock = 255;    // 1 locked, 0 unlocked, 255 not known yet
     uint8_t WarehouseEmpty = 0;     // the storage service held no warehouse yet
@@ -566,8 +565,6 @@ struct ObjectSkillFields
     int32_t AttackDamageRight = 0;
     uint32_t MoveDelayTime = 0;       // slowing and holding effects; removing buff 56 clears the three
     float CircleShieldRate = 0;       // percent chance of the circle-shield reduction (skill 272)
-    int32_t PentagramSkillTimeA = 0;  // buff seconds of skill 721 (the errtel option sets it)
-    int32_t PentagramSkillTimeB = 0;  // buff seconds of skill 722
     int32_t BotBuffUser = -1;         // the user a buff bot casts for
     int32_t BotId = -1;               // the bot's Id in the bot table
     BOT_BUFF BotBuffList[BOT_MAX_BUFFS] = {};

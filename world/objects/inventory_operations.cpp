@@ -376,27 +376,6 @@ void gObjUseSiegePotion(int index, int level)
     RefreshAndRecalculate(o);
 }
 
-void gObjUseDrink(OBJECT_DATA* lpObj, int level)
-{
-    if (lpObj == nullptr)
-        return;
-    // Level 2 also stores the drink state; the others only tell the client.
-    uint8_t frame[6] = {0xC3, 0x06, 0x29, 0x00, 0x50, 0x00};
-    if (level == 2)
-    {
-        frame[3] = 0x01;
-        frame[4] = 0x5A;
-        lpObj->DrinkEffect = 1;
-        lpObj->DrinkSeconds = 90;
-    }
-    else if (level == 1)
-        frame[4] = 0xB4;
-    else if (level == 77)
-        frame[4] = 0x3C;
-    ClientPacketSend(lpObj->m_Index, frame, sizeof(frame));
-    RefreshAndRecalculate(*lpObj);
-}
-
 int IsSerialZeroItemBlocked(const CItem& item)
 {
     // Items that carry no serial by design stay usable; the check is off with ItemSerialCheck 0.

@@ -34,13 +34,11 @@ void DropRandomSetItem(int index, int x, int y, int map);
 void gObjGivePetItemExperience(int index, uint64_t experience);
 // One durability step of the weapons of an object that hit.
 void gObjWearDownWeapons(OBJECT_DATA* lpObj);
-// The timed special potion of a type; the potion timer message, the character refresh and a recalculation.
+// The timed special potion of a type (the item level of a drink); the potion timer message, the character refresh
+// and a recalculation.
 void gObjSpecialPotionStart(OBJECT_DATA* lpObj, int type);
 // The castle-siege potion of level 0 (buff 10) or 1 (buff 11 and the potion timer).
 void gObjUseSiegePotion(int index, int level);
-// The drink effect of an item level: its C3 06 29 message, the drink state for level 2, then the character
-// refresh and a recalculation.
-void gObjUseDrink(OBJECT_DATA* lpObj, int level);
 // 1 when an action on the item is to be refused: a serial-0 item while the serial check is on, except the
 // codes that carry no serial by design.
 int IsSerialZeroItemBlocked(const CItem& item);

@@ -565,7 +565,7 @@ int SkillShaped238(const SkillCall& call)
 int SkillPentagram721(const SkillCall& call)
 {
     OBJECT_DATA* k = At(call.caster);
-    if (k == nullptr || k->PentagramSkillTimeA < 0)
+    if (k == nullptr || k->SkillGrant721 < 0)
         return 0;
     for (int slot = MAX_BUFF_SLOT - 1; slot >= 0; --slot)
     {
@@ -576,7 +576,7 @@ int SkillPentagram721(const SkillCall& call)
         if (info != nullptr && info->Type == 1)
             gObjRemoveBuffEffect(k, buff);
     }
-    AddBuff(*k, 244, 0, 0, 0, 0, k->PentagramSkillTimeA);
+    AddBuff(*k, 244, 0, 0, 0, 0, k->SkillGrant721);
     Announce(*k, 721, k->m_Index);
     return 1;
 }
@@ -584,9 +584,9 @@ int SkillPentagram721(const SkillCall& call)
 int SkillPentagram722(const SkillCall& call)
 {
     OBJECT_DATA* k = At(call.caster);
-    if (k == nullptr || k->PentagramSkillTimeB <= 0)
+    if (k == nullptr || k->SkillGrant722 <= 0)
         return 0;
-    AddBuff(*k, 245, 0, 0, 0, 0, k->PentagramSkillTimeB);
+    AddBuff(*k, 245, 0, 0, 0, 0, k->SkillGrant722);
     Announce(*k, 722, k->m_Index);
     return 1;
 }

@@ -120,6 +120,13 @@ void Pay(OBJECT_DATA& o, int skill, int mana, int bp)
     GCManaSend(o.m_Index, mana, 0xFF, 0, o.BP);
 }
 
+// A paid cast of the duration road opens the window of the multi-target hits that carry its damage.
+void StampDurationCast(OBJECT_DATA& o)
+{
+    o.DurationCastTick = o.LastSkillTick;
+    o.MultiHitCount = 0;
+}
+
 // Skills announced only to their caster on the chaos-castle maps.
 bool AnnouncedToCasterOnly(int map, int skill)
 {
@@ -331,6 +338,7 @@ void CObjUseSkill::UseSkill(int index, CMagicInf* skill, int x, int y, int dir, 
         return;
 
     Pay(o, number, mana, bp);
+    StampDurationCast(o);
     GCDurationMagicSend(&o, number, x, y, dir);
 
     if (number == 642)

@@ -4,8 +4,11 @@
 
 #include "world/drops/drop_rolls.h"
 #include "world/base/config_read.h"
+#include "world/data/skills/buff_script_loader.h"
 #include "world/items/inventory.h"
 #include "world/data/object_table.h"
+#include "world/objects/buff_operations.h"
+#include "world/skills/skill_use.h"
 
 using namespace pentatest;
 
@@ -236,6 +239,62 @@ TEST_F(PentagramSystemTest, OptionFourteenOfRankOneIsStoredButNotCounted)
     gPentagramSystem.CalcPentagramFigures(kUser, Pentagram(kHighPentagram, {0, 254, 255, 255, 255}));
     EXPECT_EQ(User().PentagramErrtels.Value[0][0], 4);
     EXPECT_EQ(User().PentagramErrtels.OptionCount[0], 0);
+}
+
+// The granting figures of skills 721 and 722 are the seconds of their buffs: rank 4 option 2 for the seal
+// (nothing when that value is negative), rank 5 for the focus.
+TEST_F(PentagramSystemTest, ThePentagramSkillsLastWhatTheirErrtelOptionsGrant)
+{
+    const std::string options = std::string(kJewelOptions).replace(
+        std::string(kJewelOptions).find("</PentagramSystem>"), 18,
+        "<Errtel Index=\"231\" ItemCat=\"12\" ItemIndex=\"261\" Rank=\"4\" OptionNum=\"2\" OptionValue0=\"25\" "
+        "OptionValue1=\"-4\"/></PentagramSystem>");
+    g_PentagramMixSystem.LoadJewelOptionValue(dir_->Write("JewelOptions721.xml", options));
+    const CBuffScriptLoader buffs = gBuffScriptLoader;
+    gBuffScriptLoader = CBuffScriptLoader{};
+    gBuffScriptLoader.Load(dir_->Write("Buffs721.xml", "<BuffEffectManager><General>"
+                                                        "<Buff Index=\"244\" EffectType=\"244\" Name=\"Seal\"/>"
+                                                        "<Buff Index=\"245\" EffectType=\"245\" Name=\"Focus\"/>"
+                                                        "</General></BuffEffectManager>"));
+    const CItem worn = Pentagram(kPentagram, {254, 254, 254, 254, 0});
+    const auto cast = [&](int skill) {
+        sent_.clear();
+        CMagicInf* slot = nullptr;
+        for (CMagicInf& m : magic_)
+            if (m.m_Skill == skill)
+                slot = &m;
+        ASSERT_NE(slot, nullptr) << skill;
+        CObjUseSkill::DispatchSkill(kUser, kUser, slot, 0);
+    };
+    // C1 20 2D added: the buff's group, no effect, its seconds, the buff.
+    const auto added = [](int buff, int seconds) {
+        std::vector<uint8_t> f(32, 0);
+        f[0] = 0xC1;
+        f[1] = 32;
+        f[2] = 0x2D;
+        f[4] = static_cast<uint8_t>(buff);
+        f[12] = static_cast<uint8_t>(seconds);
+        f[16] = static_cast<uint8_t>(buff);
+        return f;
+    };
+
+    Record(0, 0, kVoidErrtel, {15, 15, 15, 15, 15, 15, 2, 0, 1, 0});
+    gPentagramSystem.CalcPentagramFigures(kUser, worn);
+    cast(721);
+    EXPECT_EQ(Sent(0x2D), std::vector<std::vector<uint8_t>>{added(244, 25)});
+    cast(722);
+    EXPECT_EQ(Sent(0x2D), std::vector<std::vector<uint8_t>>{added(245, 1)});
+
+    // The option at level 1 grants -4: the seal, still held, gives nothing.
+    gObjRemoveBuffEffect(&User(), 244);
+    Record(0, 0, kVoidErrtel, {15, 15, 15, 15, 15, 15, 2, 1, 1, 0});
+    gPentagramSystem.CalcPentagramFigures(kUser, worn);
+    cast(721);
+    EXPECT_TRUE(Sent(0x2D).empty());
+    EXPECT_FALSE(gObjHasBuffEffect(&User(), 244));
+
+    gBuffScriptLoader = buffs;
+    g_PentagramMixSystem.LoadJewelOptionValue(dir_->Write("JewelOptions.xml", kJewelOptions));
 }
 
 TEST_F(PentagramSystemTest, TheFifthSocketGrantsThePentagramSkillsOnce)

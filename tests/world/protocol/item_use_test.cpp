@@ -1,6 +1,6 @@
 // The item use request through the dispatcher: the common checks and their refusals, and the item rules that end
 // here (buff items, the antidote, the return scroll, the expansion scrolls, the PK clear, the master skill reset,
-// skill books, unregistered items), each told by what the user gets.
+// skill books, the timed drinks, unregistered items), each told by what the user gets.
 #include "tests/world/combat/attack_fixture.h"
 #include "support/temp_dir.h"
 #include "world/economy/mastery_item_change_option.h"
@@ -9,6 +9,7 @@
 #include "world/data/items/item_attribute.h"
 #include "world/data/skills/magic_damage.h"
 #include "world/data/user_data.h"
+#include "world/handlers/client/attack_requests.h"
 #include "world/handlers/client/protocol_core.h"
 #include "world/objects/buff_operations.h"
 
@@ -329,5 +330,58 @@ TEST_F(ItemUseTest, ASkillOrbCountsTheMasterLevelWhereEquippingDoes)
         TearDown();
     }
     gMagicDamage = skills;
+    SetUp();
+}
+
+TEST_F(ItemUseTest, TheTimedDrinksStartTheirPotionAndOnlyItsFuryStrikesHarder)
+{
+    const struct
+    {
+        const char* name;
+        int code;
+        int level;
+        Bytes timer; // empty: the drink is not taken and stays in the bag
+        int bonus;   // what a blow gains after the drink
+    } cases[] = {
+        {"an ale of level 1", ItemCode(14, 9), 1, {0xC3, 0x06, 0x29, 0, 180, 0}, 0},
+        {"an ale of level 2 is the potion of fury", ItemCode(14, 9), 2, {0xC3, 0x06, 0x29, 1, 90, 0}, 15},
+        {"an ale of level 77", ItemCode(14, 9), 77, {0xC3, 0x06, 0x29, 2, 60, 0}, 0},
+        {"an ale of another level", ItemCode(14, 9), 5, {0xC3, 0x06, 0x29, 0, 80, 0}, 0},
+        {"the draught of fury", ItemCode(14, 20), 0, {0xC3, 0x06, 0x29, 1, 90, 0}, 15},
+        {"a draught of fury above level 0", ItemCode(14, 20), 1, {}, 0},
+    };
+    // A normal blow on the monster at a fixed seed, the figures at the fixture's values: its damage.
+    const auto blow = [this] {
+        Figures(User());
+        Advance(2000);
+        sent_.clear();
+        platform::srand(777);
+        const Bytes attack = {0xC1, 0x07, 0xDF, 0, static_cast<uint8_t>(kMonster), 120, 3};
+        CGAttack(attack.data(), static_cast<int>(attack.size()), kAttacker);
+        const auto frames = Damage(kAttacker);
+        return frames.size() == 1 ? DamageOf(frames[0]) : -1;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const int plain = blow();
+        ASSERT_GT(plain, 0);
+        Give(c.code).m_Level = static_cast<int16_t>(c.level);
+        sent_.clear();
+        UseItem(kBag);
+        if (c.timer.empty())
+        {
+            EXPECT_TRUE(SentTo(kAttacker, 0x29).empty());
+            EXPECT_TRUE(User().pInventory[kBag].IsItem());
+        }
+        else
+        {
+            EXPECT_EQ(SentTo(kAttacker, 0x29), std::vector<Bytes>{c.timer});
+            EXPECT_TRUE(UsedUp(kBag));
+        }
+        EXPECT_EQ(blow(), plain + c.bonus);
+        TearDown();
+    }
     SetUp();
 }

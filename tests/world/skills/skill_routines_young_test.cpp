@@ -148,18 +148,15 @@ TEST_F(RoutinesTest, TheObsidianShieldLeavesAStrongerOneAndShowsTheFailure)
     EXPECT_FALSE(gObjHasBuffEffect(&k, 220)); // replaced
 }
 
+// Without a granting figure (0) the sweep still runs and buff 244 comes for 0 seconds; the durations the errtel
+// grants, and a negative one, come with the cast from the pentagram figures.
 TEST_F(RoutinesTest, ThePentagramSkillSweepsTheTypeOneBuffsButItsKeptOnes)
 {
     OBJECT_DATA& k = Caster(721, 0);
-    k.PentagramSkillTimeA = 0;
     for (int buff : {1, 62, 120, 150, 18})
         ASSERT_TRUE(Add(k, buff));
     EXPECT_EQ(Target(Call(kCaster)), 1);
     EXPECT_EQ(Slots(k), (std::vector<int>{62, 120, 18, 244}));
-    k.PentagramSkillTimeA = -1;
-    gObjRemoveBuffEffect(&k, 244);
-    Target(Call(kCaster));
-    EXPECT_FALSE(gObjHasBuffEffect(&k, 244));
 }
 
 namespace

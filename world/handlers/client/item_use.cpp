@@ -800,7 +800,7 @@ void Dispatch(const Use& u)
     {
         const int level = u.item().m_Level;
         UsedUp(u);
-        gObjUseDrink(&u.o, level);
+        gObjSpecialPotionStart(&u.o, level);
         return;
     }
     if (code == ItemCode(14, 20))
@@ -808,7 +808,7 @@ void Dispatch(const Use& u)
         if (u.item().m_Level != 0)
             return;
         UsedUp(u);
-        gObjUseDrink(&u.o, 2);
+        gObjSpecialPotionStart(&u.o, 2);
         return;
     }
     if (IsSkillBook(code))
