@@ -3,6 +3,7 @@
 #include "world_objects_fixture.h"
 
 #include "platform/local_time.h"
+#include "tests/world/skills/period_buff_answer.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/data/skills/buff_script_loader.h"
 #include "world/handlers/links/service_links.h"
@@ -339,20 +340,8 @@ TEST_F(ViewportTest, ABlindingBuffFromStorageHidesPlayersBeyondTwoCellsUntilItEn
     ASSERT_EQ(bobRecord.size(), kRecord);
     ClearSent();
 
-    // E4 03: alice's stored buff 229, two seconds left.
-    std::vector<uint8_t> answer(32, 0);
-    answer[0] = 0xC1;
-    answer[1] = 32;
-    answer[2] = 0xE4;
-    answer[3] = 0x03;
-    answer[4] = static_cast<uint8_t>(kFirstUser);
-    std::memcpy(answer.data() + 6, "alice", 5);
-    answer[17] = 1;
-    answer[18] = 229;
-    answer[20] = 77;
-    answer[21] = 78;
-    const int64_t expiry = kNow + 2;
-    std::memcpy(answer.data() + 24, &expiry, sizeof expiry);
+    // Alice's stored buff 229, two seconds left.
+    const std::vector<uint8_t> answer = PeriodBuffAnswer(kFirstUser, "alice", 229, kNow + 2, 77, 78);
     KsProtocolCore(answer[2], answer.data(), static_cast<int>(answer.size()));
     ASSERT_TRUE(gObjHasBuffEffect(&alice, 229));
     Pass();

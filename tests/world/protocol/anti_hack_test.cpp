@@ -56,6 +56,23 @@ public:
         gConfigArdo.HitHackMaxAgility = 23000;
     }
     void Report(const Bytes& f) { Dispatch(f); }
+    // The fixture made again for the next case of a table, with nothing sent and nothing logged.
+    void Afresh()
+    {
+        TearDown();
+        sent_.clear();
+        lines_.clear();
+        SetUp();
+    }
+    // Whether the user was kicked, and the line that must have been written (null: none asked for).
+    void ExpectOutcome(bool kicked, const char* log)
+    {
+        EXPECT_EQ(Kicked(user), kicked);
+        if (log != nullptr)
+        {
+            EXPECT_TRUE(Logged(log));
+        }
+    }
     void Dispatch(const Bytes& f) { ProtocolCore(f[2], f.data(), static_cast<int>(f.size()), user, 0); }
 
     const int user = kFirstUser;
@@ -194,18 +211,11 @@ TEST_F(AntiHackTest, BreachFilesHeaderAndHitReports)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TearDown();
-        sent_.clear();
-        lines_.clear();
-        SetUp();
+        Afresh();
         c.settings();
         for (const Bytes& r : c.reports)
             Report(r);
-        EXPECT_EQ(Kicked(user), c.kicked);
-        if (c.log != nullptr)
-        {
-            EXPECT_TRUE(Logged(c.log));
-        }
+        ExpectOutcome(c.kicked, c.log);
     }
 }
 
@@ -234,10 +244,7 @@ TEST_F(AntiHackTest, TheFileReportIsAwaitedFromTheWorldEntryAndJudged)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TearDown();
-        sent_.clear();
-        lines_.clear();
-        SetUp();
+        Afresh();
         gConfigArdo.MainExeCRC = c.mainExe;
         gConfigArdo.DLLCRC = 0xB2;
         gConfigArdo.PlayerBmdCRC = 0xC3;
@@ -247,11 +254,7 @@ TEST_F(AntiHackTest, TheFileReportIsAwaitedFromTheWorldEntryAndJudged)
             Report(r);
         Advance(c.waitMs);
         AntiHackFileCheckWatchdog(gObj[user]);
-        EXPECT_EQ(Kicked(user), c.kicked);
-        if (c.log != nullptr)
-        {
-            EXPECT_TRUE(Logged(c.log));
-        }
+        ExpectOutcome(c.kicked, c.log);
     }
 }
 
