@@ -795,6 +795,22 @@ def parse_announcement(f):
             "character": text_of(f[77:87]), "text": text_of(f[87:177])}
 
 
+def parse_group_post(f):
+    """C1 B1 FA 11, a post relayed to the server group: the layout of FA 10, its title the post's prefix."""
+    need(f, 177, "group post")
+    return {"rgb": tuple(f[4:7]), "server": text_of(f[7:57]), "title": text_of(f[57:77]),
+            "character": text_of(f[77:87]), "text": text_of(f[87:177])}
+
+
+def post_frame(sub: int, rgb, server: str, title: str, character: str, text: str) -> bytes:
+    """The server's C1 B1 FA 10 (a post) or FA 11 (a group post), to compare with byte for byte."""
+    def field(value, size):
+        raw = value.encode("latin-1")[:size]
+        return raw + bytes(size - len(raw))
+    return (bytes([0xC1, 177, 0xFA, sub]) + bytes(rgb) + field(server, 50) + field(title, 20) +
+            field(character, 10) + field(text, 90))
+
+
 def parse_kick(f):
     """C1 68 FA A5: 100 random bytes; the client is expected to close."""
     need(f, 104, "kick")
@@ -1005,6 +1021,7 @@ PARSERS = {
     (0xFA, 0x0A): ("reset_counts", parse_reset_counts),
     (0xFA, 0x0B): ("reset_count", parse_reset_count),
     (0xFA, 0x10): ("announcement", parse_announcement),
+    (0xFA, 0x11): ("group_post", parse_group_post),
     (0xFA, 0x9F): ("time_mark", parse_time_mark),
     (0xFA, 0xA2): ("client_switch", _empty("FA A2", 5)),
     (0xFA, 0xA4): ("client_switch_2", _empty("FA A4", 4)),

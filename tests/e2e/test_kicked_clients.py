@@ -3,15 +3,19 @@ kick message and says so; a client that ignores it and stays connected is closed
 grace, its character is saved as at any close, the disconnection is said then, and the status line stops counting
 it. While the grace runs the kicked connection takes nothing but its leave (a trade request and a chat line are
 refused), and a client that keeps earning kicks is closed when the first one's grace ends. A ban of an account
-whose character runs an offline shop or offline levelling blocks that account. Kestrin on a database of its own and Valdor (its console on stdin) on a copy of the sample data, on free loopback ports. Needs the
-PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+whose character runs an offline shop or offline levelling blocks that account. With the client file check on, a
+client that has not reported its files 30 seconds after its character entered the world is kicked, one that
+reported them stays, and one that reports other files is closed at once. Kestrin on a database of its own and
+Valdor (its console on stdin) on a copy of the sample data, on free loopback ports. Needs the PostgreSQL server
+of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import os
+import struct
 import time
 
 import pytest
 
 from support import BIN_DIR, WAIT_TIMEOUT, enter_world, hop_to, join, needs_postgres, open_neighbour, psql, sees
-from support import start_world, wait_until
+from support import set_ini, start_world, wait_until
 from test_offline_levelling import WIZARD, leave_the_wizard_fighting, one_minute_of_automatic_attack
 from test_personal_shop import SELLER, SHOP_POSITION, SWORD, open_shop, set_inventory
 from tests.client import kestrin_peer as ks
@@ -175,3 +179,38 @@ def test_a_ban_of_an_account_in_an_offline_mode_blocks_that_account(tmp_path, da
     valdor.expect(f"[Valdor] Account({account}) disconnected")
     assert wait_until(lambda: psql(db, blocked) == "1", interval=0.2), valdor.output()
     assert not valdor.has("not sent: the name is empty"), valdor.output()
+
+
+FILE_CHECKSUMS = {"MainExeCRC": "0x1A2B3C4D", "DLLCRC": "0x11", "PlayerBmdCRC": "0x22", "LangMprCRC": "0x33"}
+FILE_REPORT_WAIT = 30.0  # seconds within which a client must report its files once its character is in the world
+
+
+def file_report(main_exe, dll, player_bmd, lang_mpr):
+    """FA 0D: the checksums of the client's main program, library, player model (16 is not read) and language."""
+    return c1(0xFA, bytes([0x0D]) + struct.pack("<5I", main_exe, dll, player_bmd, 0, lang_mpr))
+
+
+def test_a_client_that_never_reports_its_files_is_kicked_after_thirty_seconds(tmp_path, database, programs):
+    def file_check_on(work):
+        set_ini(work.parent / "Data" / "AntiHack.ini", {"AntiHack": FILE_CHECKSUMS})
+
+    world = console_world(tmp_path, database, programs, before_start=file_check_on)
+    valdor = world["valdor"]
+    silent, _ = enter_world(world, ACCOUNT, CHARACTER, 0)
+    entered = time.monotonic()
+    honest, _ = enter_world(world, *FRIEND, 0)
+    with silent, honest:
+        honest.send(file_report(*(int(FILE_CHECKSUMS[k], 16) for k in
+                                  ("MainExeCRC", "DLLCRC", "PlayerBmdCRC", "LangMprCRC"))))
+        kick = silent.expect("kick", timeout=FILE_REPORT_WAIT + 15.0)
+        waited = time.monotonic() - entered
+        assert len(kick["frame"]) == 104 and kick["frame"][:4] == bytes([0xC1, 0x68, 0xFA, 0xA5]), kick
+        assert waited >= FILE_REPORT_WAIT - 1.0, waited
+        valdor.expect(f"[CRC] [{ACCOUNT}][{CHARACTER}] No response - DC")
+        # The client that reported matching files stays; a second report of other files closes it at once.
+        assert not [m for m in honest.drain(quiet=1.0) + list(honest.backlog) if m["name"] == "kick"]
+        assert not valdor.has(f"[CRC] [{FRIEND[0]}][{FRIEND[1]}]"), valdor.output()
+        honest.send(file_report(0x1A2B3C4D, 0x11, 0x22, 0x34))
+        valdor.expect(f"[ANTI-HACK] ({FRIEND[0]})({FRIEND[1]})(127.0.0.1) Invalid Game-Client files (Recv/Valid) "
+                      "(Main:1A2B3C4D/1A2B3C4D) (Zolt:11/11) (Player:22/22) (LangMprCRC: 34/33)")
+        assert honest.wait_closed(timeout=WAIT_TIMEOUT), valdor.output()

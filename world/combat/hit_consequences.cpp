@@ -115,7 +115,7 @@ int SelfDefenseRight(AttackHit& hit, const OBJECT_DATA& owner)
         {
             s = 0;
             if (hit.isFollowUpHit == 0 && a.lpUserData != nullptr)
-                a.lpUserData->GensBattleTick = GetTickCount();
+                a.lpUserData->GensAttackTick = GetTickCount();
         }
         if (gObjQueryUnionRelation(&a, &t) == 2)
             s = 0;

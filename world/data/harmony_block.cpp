@@ -6,11 +6,11 @@ namespace attack
 {
 int HarmonySlot(const OBJECT_DATA& obj, int slot)
 {
-    // The block is 16-bit sums in slot order: four named ones, then the rest.
-    const int16_t named[4] = {obj.LifeRegenBonus, obj.ManaRegenBonus, obj.ShieldRegenAnywhere, obj.ShieldRegenLevel};
+    // The block is 16-bit sums in slot order: two named ones, then the rest.
+    const int16_t named[HARMONY_BLOCK_FIRST_FREE_SLOT] = {obj.LifeRegenBonus, obj.ManaRegenBonus};
     if (slot < 0)
         return 0;
-    if (slot < 4)
+    if (slot < HARMONY_BLOCK_FIRST_FREE_SLOT)
         return named[slot];
     const size_t at = static_cast<size_t>(slot - 4) * sizeof(int16_t);
     if (at + sizeof(int16_t) > sizeof(obj.HarmonyRest))

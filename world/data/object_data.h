@@ -579,7 +579,6 @@ struct ObjectSkillFields
     uint16_t LastDispatchedSkill = 0;
     uint8_t BPCostIncrease = 0;
     uint8_t ManaShieldDefenseRate = 0; // defence percent of the last mana-shield cast (skills 16, 403, 404, 406)
-    uint8_t ReducedSight = 0;         // buff effect 78: the object sees only 2 cells around it
     uint8_t MoveDelayFlag = 0;
     uint8_t SlowMark = 0;
     uint8_t PentagramOptionCount = 0; // pentagram options of the worn items (the buff-244 item rule reads it)
@@ -643,7 +642,6 @@ struct ObjectSiegeFields
     uint8_t CastleSide = 0;               // the castle-siege side, 0 none
     uint8_t CastleInvolved = 0;           // his guild registered itself or owns the castle
     uint8_t LifeStoneCount = 0;           // life stones he placed
-    uint8_t CsGateOpen = 0;               // of a castle gate: its open flag
     uint8_t CsNpcDefenseLevel = 0;
     uint8_t CsNpcRecoveryLevel = 0;
     uint8_t SiegeWeaponUserState = 0;     // 2 while he operates it
@@ -969,9 +967,7 @@ struct OBJECT_DATA : ObjectConnectionFields,
     // (harmony block, subsystem 15: 54 bytes)
     int16_t LifeRegenBonus = 0;
     int16_t ManaRegenBonus = 0;
-    int16_t ShieldRegenAnywhere = 0;
-    int16_t ShieldRegenLevel = 0;
-    uint8_t HarmonyRest[46] = {};
+    uint8_t HarmonyRest[50] = {};
 
     ErrtelRecord* ErrtelTable1 = nullptr;
     ErrtelRecord* ErrtelTable2 = nullptr;

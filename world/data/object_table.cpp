@@ -510,7 +510,7 @@ void gObjResetRecord(int index)
         o.ShieldRegenPercentBonus = o.ManaCostReduction = 0;
         o.MasterStrengthBonus = o.MasterDexterityBonus = o.MasterVitalityBonus = 0;
         o.MasterEnergyBonus = o.MasterLeadershipBonus = 0;
-        o.LifeRegenBonus = o.ManaRegenBonus = o.ShieldRegenAnywhere = o.ShieldRegenLevel = 0;
+        o.LifeRegenBonus = o.ManaRegenBonus = 0;
         std::fill(std::begin(o.HarmonyRest), std::end(o.HarmonyRest), 0);
     }
 

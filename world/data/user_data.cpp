@@ -42,7 +42,6 @@ void USER_DATA::UserDataResetFigures(bool full)
     LastManStandingEntry = 0;
     LastManStandingRoom = 255; // none
     KnockBackTick = 0;
-    GensBattleTick = 0;
     EventByte255 = 255;
     if (!rules::IsCastleSiegeServer())
         ServerRoleValue = 0;

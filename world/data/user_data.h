@@ -121,7 +121,6 @@ public:
     uint8_t LastManStandingRoom = 0;
     int32_t KanturuInBattle = 0; // 1 while the player is inside a Kanturu battle through the core gate
     uint32_t KnockBackTick = 0; // the last hit taken with the knock-back flag (the anti-refresh check)
-    uint32_t GensBattleTick = 0; // the last blow struck between players in a faction battle zone
     uint8_t EventByte255 = 255;
 
     int32_t ServerRoleValue = 0; // kept by the reset on a castle-siege server

@@ -237,7 +237,7 @@ const EffectRule kRules[] = {
     {75, [](OBJECT_DATA& o, int v) { o.BlockRate = std::max(0, o.BlockRate - v); },
      [](OBJECT_DATA& o, int v) { o.BlockRate += v; }},
     {77, Nothing, SendMasterEffectEnd},
-    {78, [](OBJECT_DATA& o, int) { o.ReducedSight = 1; }, [](OBJECT_DATA& o, int) { o.ReducedSight = 0; }},
+    {78, [](OBJECT_DATA& o, int) { o.Blinded = 1; }, [](OBJECT_DATA& o, int) { o.Blinded = 0; }},
     {79, [](OBJECT_DATA& o, int v) { o.AttackSpeed -= v; }, [](OBJECT_DATA& o, int v) { o.AttackSpeed += v; }},
     {85,
      [](OBJECT_DATA& o, int v) {
@@ -274,7 +274,7 @@ const EffectRule kRules[] = {
          if (o.LastAttacker != nullptr)
              gObjLifeCheck(&o, o.LastAttacker, 100, 0, 0, 0, 0, 0, 0);
      }},
-    {239, Nothing, [](OBJECT_DATA& o, int) { o.ReducedSight = 0; }},
+    {239, Nothing, [](OBJECT_DATA& o, int) { o.Blinded = 0; }},
 };
 
 const EffectRule* RuleOf(int type)

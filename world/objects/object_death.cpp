@@ -249,10 +249,10 @@ OBJECT_DATA* gObjCreditedKiller(OBJECT_DATA* lpAttacker)
     OBJECT_DATA* killer = lpAttacker;
     if (lpAttacker->Type == OBJ_MONSTER && gObjIndexInRange(lpAttacker->SummonIndex))
         killer = &gObj[lpAttacker->SummonIndex];
-    // A buff field's owner stands in its field index; it wins over a summon's owner.
+    // A buff field credits the user who placed it; that wins over a summon's owner.
     if (lpAttacker->Type == OBJ_MONSTER && lpAttacker->Attribute == kBuffFieldAttribute &&
-        gObjIndexInRange(lpAttacker->BuffFieldIndex))
-        killer = &gObj[lpAttacker->BuffFieldIndex];
+        gObjIndexInRange(lpAttacker->BuffFieldOwner))
+        killer = &gObj[lpAttacker->BuffFieldOwner];
     return killer;
 }
 

@@ -24,6 +24,9 @@ constexpr int kPositionRing2 = 11;
 constexpr int kPlainRing = 6680;
 constexpr int kPlainPendant = 6684;
 constexpr int kWingsLifeRegenKind = 85;
+// The 380 options of the worn items that the shield step takes: refill anywhere (a count), and the raise.
+constexpr int k380ShieldAnywhere = 7;
+constexpr int k380ShieldRaise = 8;
 
 // Maps where buffs add nothing to regeneration (events and arenas).
 bool IsNoBuffRegenMap(int map)
@@ -314,7 +317,8 @@ void gObjShieldRegen(OBJECT_DATA* lpObj)
     if (gConfigArdo.ShieldSystemOn == 0 || gConfigArdo.ShieldAutoRefillOn == 0 || !IsValidMapNumber(o.MapNumber))
         return;
     const uint32_t now = GetTickCount();
-    if (gConfigArdo.ShieldAutoRefilOnSafeZone == 1 && !OnSafeCell(o) && o.ShieldRegenAnywhere == 0)
+    if (gConfigArdo.ShieldAutoRefilOnSafeZone == 1 && !OnSafeCell(o) &&
+        o.Item380OptionSums.Sum(k380ShieldAnywhere) == 0)
     {
         o.ShieldRegenTick = now;
         return;
@@ -325,7 +329,7 @@ void gObjShieldRegen(OBJECT_DATA* lpObj)
         o.ShieldRegenTick = now;
         return;
     }
-    const int v = static_cast<int>(static_cast<double>(o.ShieldRegenLevel + 100) * (full / 30) / 100.0 / 25.0);
+    const int v = static_cast<int>(static_cast<double>(o.Item380OptionSums.Sum(k380ShieldRaise) + 100) * (full / 30) / 100.0 / 25.0);
     const uint32_t elapsed = now - o.ShieldRegenTick;
     int a = 0;
     if (elapsed >= 25000)

@@ -447,7 +447,7 @@ void SiegeMonsterSideEffects(OBJECT_DATA& m)
     const int buff = m.Class == 277 ? 13 : m.Class == 216 ? 20 : 0;
     if (buff == 0)
         return;
-    const bool on = buff == 13 ? m.CsGateOpen != 0 : gWorldState.castleSiege.CrownOpen != 0;
+    const bool on = buff == 13 ? m.CastleGateState != 0 : gWorldState.castleSiege.CrownOpen != 0;
     if (on && !gObjHasBuffEffect(&m, buff))
         gObjAddBuffEffectFromItem(&m, buff);
     else if (!on && gObjHasBuffEffect(&m, buff))

@@ -278,7 +278,7 @@ int MLS_Paralyze(const SkillCall& c)
     m.X = m.TX = k->X;
     m.Y = m.TY = k->Y;
     m.MapNumber = k->MapNumber;
-    m.BuffFieldOwner = k->m_Index; // the trap owner: the removal of the field reads it
+    m.BuffFieldOwner = k->m_Index; // the trap owner: the field's removal and its kills read it
     m.Level = static_cast<int16_t>(number == 661 ? 1 : 2);
     m.LifeSeconds = gMagicDamage.Row(number).Duration;
     if (number == 662)

@@ -5,9 +5,11 @@
 #include "world/combat/damage_flags.h"
 #include "world/economy/custom_attack.h"
 #include "world/events/siege/arca_battle.h"
+#include "world/events/siege/castle_siege.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/objects/object_messages.h"
 #include "world/handlers/client/attack_requests.h"
+#include "world/handlers/client/protocol_core.h"
 #include "world/social/guild_class.h"
 #include "world/wire/client/party.h"
 
@@ -359,6 +361,54 @@ TEST_F(AttackResolutionTest, TheAttackRequestReachesTheTarget)
     O(kAttacker).AttackIntervalMs = 0;
     ASSERT_TRUE(RequestUntil(kTarget, kTarget, 50, [](const Bytes& f) { return DamageOf(f) == 40; }));
     EXPECT_EQ(Damage(kAttacker), Damage(kTarget));
+}
+
+// During the siege the defenders open and close a castle gate by its lever; an open gate cannot be struck,
+// a closed one can. Both acts are client frames: the lever's request and the attack request.
+TEST_F(AttackResolutionTest, AGateTheDefendersOpenedCannotBeStruckDuringTheSiege)
+{
+    constexpr int kGateKey = 0x4321;
+    const int savedState = g_CastleSiege.State;
+    gConfigread.ServerType = SERVER_TYPE_CASTLE_SIEGE;
+    g_CastleSiege.State = CASTLESIEGE_STATE_STARTSIEGE;
+    OBJECT_DATA& gate = O(kMonster);
+    gate.Class = 277;
+    gate.CsNpcType = 1;
+    gate.CsNpcKey = kGateKey;
+    _CS_NPC_DATA record;
+    record.bNPC_USED = 1;
+    record.iNPC_NUM = 277;
+    record.iNPC_OBJECT = kMonster;
+    record.iNPC_STAGE = 2;
+    record.iNPC_KEY = kGateKey;
+    g_CastleSiege.NpcRecords = {record};
+    O(kTarget).CastleSide = 1;   // the defender at the lever
+    O(kAttacker).CastleSide = 2; // an attacker
+    O(kAttacker).AttackIntervalMs = 0;
+    const auto lever = [&](uint8_t operation) {
+        sent_.clear();
+        const Bytes request = {0xC1, 0x07, 0xB2, 0x12, operation, 0, static_cast<uint8_t>(kMonster)};
+        ProtocolCore(request[2], request.data(), static_cast<int>(request.size()), kTarget, 0);
+        return SentTo(kTarget, 0xB2, 0x12);
+    };
+    const auto strikes = [&] {
+        return RequestUntil(kMonster, kAttacker, 20, [](const Bytes& f) { return TargetOf(f) == kMonster; });
+    };
+
+    EXPECT_EQ(lever(1), std::vector<Bytes>{(Bytes{0xC1, 0x08, 0xB2, 0x12, 1, 1, 0, kMonster})});
+    EXPECT_FALSE(strikes()) << "an open gate is no target: not even a miss is shown";
+    EXPECT_DOUBLE_EQ(gate.Life, 5000.0);
+
+    EXPECT_EQ(lever(0), std::vector<Bytes>{(Bytes{0xC1, 0x08, 0xB2, 0x12, 1, 0, 0, kMonster})});
+    ASSERT_TRUE(RequestUntil(kMonster, kAttacker, 50, [](const Bytes& f) { return DamageOf(f) > 0; }));
+    // The siege's own rules keep a gate's damage small; the message tells the life it lost.
+    const auto damage = static_cast<uint8_t>(5000.0 - gate.Life);
+    ASSERT_GT(damage, 0);
+    EXPECT_EQ(Damage(kAttacker).back(), (Bytes{0xC1, 0x14, 0xDF, 0, kMonster, 0, damage, 0, 0, 0, 0, 0, damage, 0,
+                                               0, 0, 0, 0, 0, 0}));
+
+    g_CastleSiege.NpcRecords.clear();
+    g_CastleSiege.State = savedState;
 }
 
 TEST_F(AttackResolutionTest, APlainAttackFromAfarIsRefusedWhereTheAttackAreaRuleRefusesIt)

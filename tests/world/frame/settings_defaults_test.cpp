@@ -121,6 +121,10 @@ TEST_F(DefaultsTest, MissingCommonIniStillRunsTheChain)
     EXPECT_EQ(cfg.GuardSpeakChance, 30);
     EXPECT_EQ(cfg.WelcomeMessage, "Welcome to our Vyr Online server!");
     EXPECT_EQ(cfg.ChatColors[CHAT_COLOR_GM_CHAT].Blue, 58);
+    EXPECT_EQ(cfg.PostCost, 100000);
+    EXPECT_EQ(cfg.PostCoolDown, 5);
+    EXPECT_EQ(cfg.GlobalPostCost, 500000);
+    EXPECT_EQ(cfg.GlobalPostCoolDown, 10);
     EXPECT_EQ(cfg.LuckyItemDurabilityTime, 2400);
     EXPECT_EQ(cfg.GoldFenrirAttackRise, 1); // the pet settings were read after it
     EXPECT_EQ(cfg.GoldFenrirDurabilityRate, 2000);

@@ -74,6 +74,40 @@ TEST_F(MountWearTest, AnElfsFenrirLosesAPointOncePastItsThreshold)
     EXPECT_EQ(fenrir.m_WearCounter, 0);
 }
 
+// A gold Fenrir (excellent bit 4) wears to the blue Fenrir's defence key while the black Fenrir's attack key is
+// exactly 1; the gold keys of the pet settings take no part in the wear.
+TEST_F(MountWearTest, AGoldFenrirWearsToTheBlueDefenceKeyWhileTheBlackAttackKeyIsOne)
+{
+    const PetSettings saved = gConfigread;
+    struct Case
+    {
+        const char* name;
+        uint8_t excellent;
+        int16_t blackAttack, goldAttack;
+        int hits; // the hits after which the first point goes
+    };
+    const Case cases[] = {
+        {"a gold Fenrir, the black key 1", 0x04, 1, 33, 11},
+        {"a gold Fenrir, the black key 33", 0x04, 33, 1, 201},
+        {"another Fenrir, the black key 1", 0x01, 1, 1, 201},
+    };
+    for (const Case& c : cases)
+    {
+        gConfigread.BlackFenrirAttackRise = c.blackAttack;
+        gConfigread.GoldFenrirAttackRise = c.goldAttack;
+        gConfigread.BlueFenrirDefRise = 10;
+        gConfigread.GoldFenrirDurabilityRate = 50;
+        gObjInventoryDeleteItem(kUser, kMountAt); // the last case's mount
+        CItem& fenrir = Ride(kFenrir);
+        fenrir.m_Excellent = c.excellent;
+        Hit(0, c.hits - 1); // one count a hit
+        EXPECT_EQ(fenrir.m_Durability, 255.0f) << c.name;
+        Hit(0);
+        EXPECT_EQ(fenrir.m_Durability, 254.0f) << c.name;
+    }
+    static_cast<PetSettings&>(gConfigread) = saved;
+}
+
 TEST_F(MountWearTest, ATimeLimitedOrUnriddenMountDoesNotWear)
 {
     CItem& uniria = Ride(kUniria);

@@ -231,13 +231,7 @@ TEST_F(ObjectDeathTest, TheKillIsCreditedToTheSummonsOwner)
     EXPECT_NE(std::find(pk.begin(), pk.end(),
                         std::vector<uint8_t>{0xC1, 0x07, 0xF3, 0x08, 0x00, static_cast<uint8_t>(kAlice), 4}),
               pk.end());
-
-    // A buff field credits its owner, over a summon's owner.
-    OBJECT_DATA& field = Wolf(kSummon, 10, 100);
-    field.SummonIndex = kAlice;
-    field.Attribute = 65;
-    field.BuffFieldIndex = kBob;
-    EXPECT_EQ(gObjCreditedKiller(&field), &bob);
+    // A buff field's credit, placed by its skill, stands with the skill's tests.
 }
 
 TEST_F(ObjectDeathTest, APlayerKilledByAMonsterRespawnsInTheTownOfItsMap)

@@ -15,6 +15,21 @@ namespace
 {
 class ObjectQueriesTest : public WorldObjectsTest
 {
+protected:
+    // The castle gate operated as its lever operates it: through the siege's record of the gate.
+    static void OperateGate(OBJECT_DATA& gate, int open)
+    {
+        constexpr int kKey = 0x77;
+        _CS_NPC_DATA record;
+        record.bNPC_USED = 1;
+        record.iNPC_NUM = 277;
+        record.iNPC_OBJECT = gate.m_Index;
+        record.iNPC_STAGE = 2;
+        record.iNPC_KEY = kKey;
+        gate.CsNpcType = 1;
+        g_CastleSiege.NpcRecords = {record};
+        ASSERT_EQ(g_CastleSiege.OperateGate(gate.m_Index, kKey, open), 1);
+    }
 };
 } // namespace
 
@@ -168,26 +183,28 @@ TEST_F(ObjectQueriesTest, AttackableTargetsByAttributeClassSiegeAndSafeZone)
         int x;
         int serverType;
         int siegeState;
-        uint8_t gateState;
+        int gateOpen; // the gate operated open (1), closed (0), or not at all (-1)
         uint8_t block;
         int attackable;
     } cases[] = {
-        {"a monster", 5, 0, 10, 0, 0, 0, 1, 1},
-        {"attribute 55", 5, 55, 10, 0, 0, 0, 1, 0},
-        {"a siege weapon", 221, 0, 10, 0, 0, 0, 1, 0},
-        {"a guard", 247, 0, 10, 0, 0, 0, 1, 0},
-        {"in a safe zone with the block", 5, 0, 21, 0, 0, 0, 1, 0},
-        {"in a safe zone without it", 5, 0, 21, 0, 0, 0, 0, 1},
-        {"a castle gate outside the siege", 277, 0, 10, 1, 0, 0, 1, 0},
-        {"a castle gate in the siege", 277, 0, 10, 1, 7, 0, 1, 1},
-        {"a closed castle gate in the siege", 277, 0, 10, 1, 7, 1, 1, 0},
-        {"a castle gate on another server", 277, 0, 10, 0, 0, 1, 1, 1},
+        {"a monster", 5, 0, 10, 0, 0, -1, 1, 1},
+        {"attribute 55", 5, 55, 10, 0, 0, -1, 1, 0},
+        {"a siege weapon", 221, 0, 10, 0, 0, -1, 1, 0},
+        {"a guard", 247, 0, 10, 0, 0, -1, 1, 0},
+        {"in a safe zone with the block", 5, 0, 21, 0, 0, -1, 1, 0},
+        {"in a safe zone without it", 5, 0, 21, 0, 0, -1, 0, 1},
+        {"a castle gate outside the siege", 277, 0, 10, 1, 0, -1, 1, 0},
+        {"a castle gate in the siege", 277, 0, 10, 1, 7, -1, 1, 1},
+        {"a closed castle gate in the siege", 277, 0, 10, 1, 7, 0, 1, 1},
+        {"an opened castle gate in the siege", 277, 0, 10, 1, 7, 1, 1, 0},
+        {"an opened castle gate on another server", 277, 0, 10, 0, 0, 1, 1, 1},
     };
     for (const auto& c : cases)
     {
         OBJECT_DATA& m = Monster(1, c.cls, 0, c.x, c.x);
         m.Attribute = static_cast<int16_t>(c.attribute);
-        m.CastleGateState = c.gateState;
+        if (c.gateOpen >= 0)
+            OperateGate(m, c.gateOpen);
         gConfigread.ServerType = c.serverType;
         g_CastleSiege.State = c.siegeState;
         gConfigArdo.EnableAttackBlockInSafeZone = c.block;
@@ -201,5 +218,6 @@ TEST_F(ObjectQueriesTest, AttackableTargetsByAttributeClassSiegeAndSafeZone)
     m.STATE = OBJ_STATE_DYING;
     EXPECT_EQ(gObjIsAttackableTarget(&m), 0) << "not present";
     g_CastleSiege.State = 0;
+    g_CastleSiege.NpcRecords.clear();
     gConfigArdo.EnableAttackBlockInSafeZone = savedBlock;
 }

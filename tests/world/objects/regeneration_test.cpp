@@ -1,13 +1,19 @@
 // How players regain life, mana, BP and shield: the figures of each step for a table of characters.
 #include "world_objects_fixture.h"
 
+#include "tests/world/store_reset.h"
 #include "world/base/config_ardo.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_380.h"
 #include "world/objects/regeneration.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+constexpr int kPlate380 = ItemCode(8, 10);
+constexpr int kArmourPosition = 3;
+
 class RegenerationTest : public WorldObjectsTest
 {
 protected:
@@ -18,6 +24,8 @@ protected:
     }
     void TearDown() override
     {
+        gItemSystemFor380.LoadScript(dir_.Write("no380.xml", "<Item380Option/>"));
+        ClearItemTable();
         gConfigArdo.ShieldSystemOn = 0;
         gConfigArdo.ShieldAutoRefillOn = 0;
         gConfigArdo.ShieldAutoRefilOnSafeZone = 0;
@@ -35,6 +43,27 @@ protected:
         u.MaxBP = 100;
         u.BP = 100;
         return u;
+    }
+    // A worn 380 plate whose two options are these (type, value) pairs, and the summing of the worn items that
+    // the character recalculation runs; type 0 wears no plate.
+    void Wear380(OBJECT_DATA& u, int type1, int value1, int type2 = 0, int value2 = 0)
+    {
+        OpenItemScript(dir_.Write("ItemList.xml", R"(<ItemList><Section Index="8">
+            <Item Index="10" Slot="3" Width="2" Height="3" Serial="1" Option="1" Drop="1" Name="Plate 380"
+              Defense="10" Durability="30" DarkKnight="1" KindA="3" Type="3"/></Section></ItemList>)"));
+        gItemSystemFor380.LoadScript(dir_.Write(
+            "Item380Option.xml", "<Item380Option><ItemOption><Item Cat=\"8\" Index=\"10\" Option1=\"" +
+                                     std::to_string(type1) + "\" Value1=\"" + std::to_string(value1) +
+                                     "\" Option2=\"" + std::to_string(type2) + "\" Value2=\"" +
+                                     std::to_string(value2) + "\"/></ItemOption></Item380Option>"));
+        CItem& plate = u.pInventory[kArmourPosition];
+        plate.Clear();
+        if (type1 != 0)
+        {
+            plate.Build(kPlate380, 0, 0, 0, 0, 0, ITEM_380_BIT, nullptr, 255, 0);
+            plate.m_Valid = 1; // the recalculation's requirement check: a knight may wear it
+        }
+        gItemSystemFor380.ApplyItem380Options(&u);
     }
     void Wear(OBJECT_DATA& u, int position, int code, int option)
     {
@@ -211,7 +240,7 @@ TEST_F(RegenerationTest, ShieldAfterTenSecondsBelowFull)
     struct Case
     {
         uint64_t elapsed;
-        int16_t level;
+        int raise; // the value of the worn plate's 380 option of type 8, 0 none
         float percent;
         int shield;
     };
@@ -224,12 +253,12 @@ TEST_F(RegenerationTest, ShieldAfterTenSecondsBelowFull)
         OBJECT_DATA& u = Player();
         u.MaxShield = 3000;
         u.Shield = 0;
-        u.ShieldRegenLevel = c.level;
+        Wear380(u, c.raise != 0 ? 8 : 0, c.raise);
         u.ShieldRegenPercentBonus = c.percent;
         u.ShieldRegenTick = Now();
         Advance(c.elapsed);
         gObjShieldRegen(&u);
-        EXPECT_EQ(u.Shield, c.shield) << c.elapsed << " " << c.level << " " << c.percent;
+        EXPECT_EQ(u.Shield, c.shield) << c.elapsed << " " << c.raise << " " << c.percent;
     }
 }
 
@@ -249,4 +278,32 @@ TEST_F(RegenerationTest, ShieldOnlyInSafeZonesWhenSoSet)
     Advance(10000);
     gObjShieldRegen(&u);
     EXPECT_EQ(u.Shield, 9);
+}
+
+// A worn plate with the 380 option of type 7 lets the shield come back outside safe zones too; its value does
+// not count, and another type does not do it.
+TEST_F(RegenerationTest, A380OptionOfType7RefillsTheShieldOutsideSafeZones)
+{
+    gConfigArdo.ShieldSystemOn = 1;
+    gConfigArdo.ShieldAutoRefillOn = 1;
+    gConfigArdo.ShieldAutoRefilOnSafeZone = 1;
+    struct Case
+    {
+        const char* name;
+        int type, value;
+        int shield;
+    };
+    const Case cases[] = {
+        {"no plate", 0, 0, 0}, {"type 7 of value 1", 7, 1, 9}, {"type 7 of value 0", 7, 0, 9}, {"type 6", 6, 5, 0}};
+    for (const Case& c : cases)
+    {
+        OBJECT_DATA& u = Player();
+        u.MaxShield = 3000;
+        u.Shield = 0;
+        Wear380(u, c.type, c.value);
+        u.ShieldRegenTick = Now();
+        Advance(10000);
+        gObjShieldRegen(&u);
+        EXPECT_EQ(u.Shield, c.shield) << c.name;
+    }
 }

@@ -2,7 +2,13 @@
 // create and destroy records byte for byte, and two users on one map meeting and parting.
 #include "world_objects_fixture.h"
 
+#include "platform/local_time.h"
+#include "tests/world/skills/period_buff_answer.h"
 #include "world/events/siege/castle_siege.h"
+#include "world/data/skills/buff_script_loader.h"
+#include "world/handlers/links/service_links.h"
+#include "world/objects/buff_effect.h"
+#include "world/objects/buff_operations.h"
 #include "world/app/vyr_timer.h"
 #include "world/objects/object_state.h"
 #include "world/objects/viewport.h"
@@ -103,7 +109,7 @@ TEST_F(ViewportTest, InSightRuleAroundAnObserverAt100_100)
     };
     for (const Case& c : cases)
         EXPECT_EQ(gObjIsInSight(kFirstUser, c.x, c.y), c.expected) << c.x << "," << c.y;
-    gObj[kFirstUser].Blinded = 1;
+    gBuffEffect.ApplyEffect(&gObj[kFirstUser], 78, 0); // the blinding effect
     EXPECT_EQ(gObjIsInSight(kFirstUser, 103, 100), 2);
     EXPECT_EQ(gObjIsInSight(kFirstUser, 102, 98), 1);
     EXPECT_EQ(gObjIsInSight(kFirstUser, 130, 100), 0);
@@ -134,7 +140,10 @@ TEST_F(ViewportTest, AnObserversSightAnswersAsTheInSightRule)
                 std::copy(std::begin(cx), std::end(cx), o.FrustumX);
                 std::copy(std::begin(cy), std::end(cy), o.FrustumY);
             }
-            o.Blinded = static_cast<uint8_t>(blinded);
+            if (blinded != 0)
+                gBuffEffect.ApplyEffect(&o, 78, 0);
+            else
+                gBuffEffect.RevertEffect(&o, 78, 0);
             const ObserverSight sight(o);
             int seen = 0;
             for (int y = 60; y <= 140; ++y)
@@ -302,19 +311,57 @@ TEST_F(ViewportTest, ZenPileRecordAndItsDestroyWhenTaken)
     EXPECT_EQ(FramesTo(kFirstUser, 0xC2, 0x21).at(0), (Bytes{0xC2, 0x00, 0x07, 0x21, 0x01, 0x00, 0x00}));
 }
 
-TEST_F(ViewportTest, BlindedObserverLosesPlayersBeyondTwoCellsButKeepsItems)
+// The storage service hands back a stored buff that blinds (effect 78): the observer loses a player three cells
+// away, keeps the ground item there and the player beside him; when the buff runs out he sees the player again.
+TEST_F(ViewportTest, ABlindingBuffFromStorageHidesPlayersBeyondTwoCellsUntilItEnds)
 {
+    const CBuffScriptLoader savedBuffs = gBuffScriptLoader;
+    gBuffScriptLoader = CBuffScriptLoader{};
+    gBuffScriptLoader.Load(dir_.Write("BuffEffectManager.xml", R"(<BuffEffectManager>
+        <General><Buff Index="229" EffectType="229" Name="Blind" Type="1"/></General>
+        <Period><Buff Index="229" EffectType1="77" EffectValue1="1" EffectType2="78" EffectValue2="0"
+          Duration="3600"/></Period></BuffEffectManager>)"));
+    constexpr std::time_t kNow = 1700000000;
+    platform::SetTimeForTest(kNow);
     OBJECT_DATA& alice = User(kFirstUser, "alice", 0, 100, 100);
     User(kFirstUser + 1, "bob", 0, 103, 100);
+    User(kFirstUser + 2, "carol", 0, 102, 100);
     ASSERT_EQ(MapC[0].PlaceMoney(10, 103, 101), 1);
     Pass();
-    ASSERT_EQ(alice.SightCount, 2);
+    ASSERT_EQ(alice.SightCount, 3);
+    // Bob's player record (60 bytes) as alice first saw him.
+    constexpr size_t kRecord = 60;
+    const auto first = FramesTo(kFirstUser, 0xC2, 0x12);
+    ASSERT_EQ(first.size(), 1u);
+    Bytes bobRecord;
+    for (size_t at = 5; at + kRecord <= first[0].size(); at += kRecord)
+        if (first[0][at + 1] == kFirstUser + 1)
+            bobRecord.assign(first[0].begin() + static_cast<long>(at), first[0].begin() + static_cast<long>(at + kRecord));
+    ASSERT_EQ(bobRecord.size(), kRecord);
     ClearSent();
-    alice.Blinded = 1;
+
+    // Alice's stored buff 229, two seconds left.
+    const std::vector<uint8_t> answer = PeriodBuffAnswer(kFirstUser, "alice", 229, kNow + 2, 77, 78);
+    KsProtocolCore(answer[2], answer.data(), static_cast<int>(answer.size()));
+    ASSERT_TRUE(gObjHasBuffEffect(&alice, 229));
     Pass();
-    EXPECT_EQ(FramesTo(kFirstUser, 0xC1, 0x14).size(), 1u);
-    EXPECT_TRUE(FramesTo(kFirstUser, 0xC2, 0x21).empty());
-    EXPECT_EQ(alice.SightCount, 1);
+    const Bytes bobGone = {0xC1, 0x06, 0x14, 0x01, 0x00, static_cast<uint8_t>(kFirstUser + 1)};
+    EXPECT_EQ(FramesTo(kFirstUser, 0xC1, 0x14), std::vector<Bytes>{bobGone});
+    EXPECT_TRUE(FramesTo(kFirstUser, 0xC2, 0x21).empty()) << "the zen pile three cells away stays";
+    EXPECT_EQ(alice.SightCount, 2);
+
+    ClearSent();
+    for (int second = 0; second < 3; ++second)
+        gObjCheckBuffEffectList(&alice);
+    ASSERT_FALSE(gObjHasBuffEffect(&alice, 229));
+    Pass();
+    Bytes again = {0xC2, 0x00, 5 + kRecord, 0x12, 0x01};
+    again.insert(again.end(), bobRecord.begin(), bobRecord.end());
+    EXPECT_EQ(FramesTo(kFirstUser, 0xC2, 0x12), std::vector<Bytes>{again}) << "bob is in sight again";
+    EXPECT_EQ(alice.SightCount, 3);
+
+    platform::SetTimeForTest(std::nullopt);
+    gBuffScriptLoader = savedBuffs;
 }
 
 TEST_F(ViewportTest, MonsterListsUseTwentyEntriesOrSeventyFiveOnTheSiegeWorld)

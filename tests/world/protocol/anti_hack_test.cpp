@@ -56,6 +56,23 @@ public:
         gConfigArdo.HitHackMaxAgility = 23000;
     }
     void Report(const Bytes& f) { Dispatch(f); }
+    // The fixture made again for the next case of a table, with nothing sent and nothing logged.
+    void Afresh()
+    {
+        TearDown();
+        sent_.clear();
+        lines_.clear();
+        SetUp();
+    }
+    // Whether the user was kicked, and the line that must have been written (null: none asked for).
+    void ExpectOutcome(bool kicked, const char* log)
+    {
+        EXPECT_EQ(Kicked(user), kicked);
+        if (log != nullptr)
+        {
+            EXPECT_TRUE(Logged(log));
+        }
+    }
     void Dispatch(const Bytes& f) { ProtocolCore(f[2], f.data(), static_cast<int>(f.size()), user, 0); }
 
     const int user = kFirstUser;
@@ -194,46 +211,51 @@ TEST_F(AntiHackTest, BreachFilesHeaderAndHitReports)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TearDown();
-        sent_.clear();
-        lines_.clear();
-        SetUp();
+        Afresh();
         c.settings();
         for (const Bytes& r : c.reports)
             Report(r);
-        EXPECT_EQ(Kicked(user), c.kicked);
-        if (c.log != nullptr)
-        {
-            EXPECT_TRUE(Logged(c.log));
-        }
+        ExpectOutcome(c.kicked, c.log);
     }
 }
 
-TEST_F(AntiHackTest, ClientFileChecksumsAcceptOrCloseAtOnce)
+// From the character's entry into the world its client's file report is awaited (unless the check is off):
+// matching checksums end the wait, others close at once, and no report within 30 s is kicked for.
+TEST_F(AntiHackTest, TheFileReportIsAwaitedFromTheWorldEntryAndJudged)
 {
-    gObj[user].FileCheckPendingTick = GetTickCount();
-    Report(Fa(0x0D, {1, 2, 3, 0, 4})); // MainExeCRC 0: any values
-    EXPECT_EQ(gObj[user].FileCheckPendingTick, 0u);
-
-    gConfigArdo.MainExeCRC = 0xA1;
-    gConfigArdo.DLLCRC = 0xB2;
-    gConfigArdo.PlayerBmdCRC = 0xC3;
-    gConfigArdo.LangMprCRC = 0xD4;
-    gObj[user].FileCheckPendingTick = GetTickCount();
-    Report(Fa(0x0D, {0xA1, 0xB2, 0xC3, 0x99, 0xD4}));
-    EXPECT_EQ(gObj[user].FileCheckPendingTick, 0u);
-
-    gObj[user].FileCheckPendingTick = GetTickCount();
-    Report(Fa(0x0D, {0xA1, 0xB2, 0xC3, 0, 0xD5}));
-    EXPECT_TRUE(Logged("Invalid Game-Client files (Recv/Valid) (Main:A1/A1) (Zolt:B2/B2) (Player:C3/C3) "
-                       "(LangMprCRC: D5/D4)"));
-    EXPECT_NE(gObj[user].FileCheckPendingTick, 0u);
-
-    // An answer that never comes: the watchdog kicks after 30 s.
-    Advance(30001);
-    AntiHackFileCheckWatchdog(gObj[user]);
-    EXPECT_TRUE(Logged("[CRC] [Cheater][Cheater] No response - DC"));
-    EXPECT_TRUE(Kicked(user));
+    struct Case
+    {
+        const char* name;
+        uint32_t mainExe; // the expected checksum of the main program; 0 switches the check off
+        std::vector<Bytes> reports;
+        uint32_t waitMs;
+        bool kicked;
+        const char* log; // a line that must be written, or null
+    };
+    const std::vector<Case> cases = {
+        {"the check off: nothing is awaited", 0, {}, 60000, false, nullptr},
+        {"the check off: any report is taken", 0, {Fa(0x0D, {1, 2, 3, 0, 4})}, 60000, false, nullptr},
+        {"matching files end the wait", 0xA1, {Fa(0x0D, {0xA1, 0xB2, 0xC3, 0x99, 0xD4})}, 60000, false, nullptr},
+        {"no report after 30 s yet", 0xA1, {}, 30000, false, nullptr},
+        {"no report beyond 30 s", 0xA1, {}, 30001, true, "[CRC] [Cheater][Cheater] No response - DC"},
+        {"other files", 0xA1, {Fa(0x0D, {0xA1, 0xB2, 0xC3, 0, 0xD5})}, 0, false,
+         "Invalid Game-Client files (Recv/Valid) (Main:A1/A1) (Zolt:B2/B2) (Player:C3/C3) (LangMprCRC: D5/D4)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Afresh();
+        gConfigArdo.MainExeCRC = c.mainExe;
+        gConfigArdo.DLLCRC = 0xB2;
+        gConfigArdo.PlayerBmdCRC = 0xC3;
+        gConfigArdo.LangMprCRC = 0xD4;
+        AntiHackAwaitFileReport(gObj[user]);
+        for (const Bytes& r : c.reports)
+            Report(r);
+        Advance(c.waitMs);
+        AntiHackFileCheckWatchdog(gObj[user]);
+        ExpectOutcome(c.kicked, c.log);
+    }
 }
 
 TEST_F(AntiHackTest, ShortReportsAreRefusedWithALogLine)

@@ -88,7 +88,7 @@ TEST_F(BuffEffects, ByteAndWordFiguresKeepTheirWidths)
     EXPECT_EQ(m.DamageDecrease, 7);
     EXPECT_EQ(m.PvPDamageBonus, 9);
     EXPECT_EQ(m.AttackDamageBonus, 11);
-    EXPECT_EQ(m.ReducedSight, 1);
+    EXPECT_EQ(m.Blinded, 1);
     for (int type : {24, 86, 101, 102})
         gBuffEffect.RevertEffect(&m, type, type == 24 ? 5 : type == 86 ? 7 : type == 101 ? 9 : 11);
     gBuffEffect.RevertEffect(&m, 239, 0);
@@ -96,7 +96,7 @@ TEST_F(BuffEffects, ByteAndWordFiguresKeepTheirWidths)
     EXPECT_EQ(m.DamageDecrease, 0);
     EXPECT_EQ(m.PvPDamageBonus, 0);
     EXPECT_EQ(m.AttackDamageBonus, 0);
-    EXPECT_EQ(m.ReducedSight, 0);
+    EXPECT_EQ(m.Blinded, 0);
 }
 
 TEST_F(BuffEffects, LifeBonusTakenBackNeverLeavesLifeAboveTheMaximum)

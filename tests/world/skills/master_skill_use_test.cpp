@@ -3,6 +3,8 @@
 // of the support routines with their party bonus and their settings, and the logs of bad indexes.
 #include "master_fixture.h"
 #include "world/data/monsters/monster_attr.h"
+#include "world/handlers/client/protocol_core.h"
+#include "world/objects/object_death.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/data/user_data.h"
@@ -152,6 +154,50 @@ TEST_F(MasterUse, TheAllyOfSkill642StandsOnlyOnAnOpenCellWithinTheSkillsReach)
             u.SummonIndex = -1;
         }
     }
+    gMAttr.LoadMonsterList(dir_.Write("MonsterList.xml", "<MonsterList/>"));
+}
+
+// The trap of skill 662, cast with the client's duration-skill request, stands as a buff field on the caster's
+// cell; a player it kills is told that the caster killed him.
+TEST_F(MasterUse, APlayerKilledByATrapIsToldItsCasterKilledHim)
+{
+    gMAttr.LoadMonsterList(dir_.Write("MonsterList.xml", R"(<MonsterList><Monster Index="708" Name="Trap" Level="1" )"
+                                                          R"(HP="100" /></MonsterList>)"));
+    std::string skills = mastertest::kSkillXml;
+    skills.insert(skills.find("</SkillList>"), R"(<Skill Index="662" Name="Trap" Damage="662" ManaUsage="10" )"
+                                               R"(Duration="20" UseType="3" Rank="1" GrowLancer="3"/>)");
+    LoadSkills(skills);
+    Row(662, 10, 0);
+    OBJECT_DATA& caster = Master(kFirstUser, 7, "Lancer");
+    caster.lpUserData->AccountUnlocked = 1; // as the log-in left it
+    MapC[0].SetOccupiedFlag(caster.X, caster.Y); // where he stands
+    Hold(caster, 662, 1);
+    OBJECT_DATA& victim = User(kFirstUser + 1, "Victim", 0, caster.X + 1, caster.Y);
+    victim.MaxLife = victim.Life = 100;
+
+    Advance(10000); // past the cast interval that the slot's reset began
+    const std::vector<uint8_t> cast = {0xC1, 0x0D, 0x1E, static_cast<uint8_t>(caster.X), 662 >> 8,
+                                       static_cast<uint8_t>(caster.Y), 662 & 0xFF, 0, 0, 0, 0, 0, 0};
+    ProtocolCore(cast[2], cast.data(), static_cast<int>(cast.size()), kFirstUser, 1);
+    int trap = -1;
+    for (int i = 0; i < kFirstUser; ++i)
+        if (gObj[i].Connected == PLAYER_PLAYING && gObj[i].Class == 708)
+            trap = i;
+    ASSERT_GE(trap, 0) << "the trap stands";
+    EXPECT_EQ(gObj[trap].Attribute, 65);
+    EXPECT_TRUE(Logged("[PARALYZE] Use Success!! MonsterClass : [708]"));
+
+    // The field's blow: the victim's life is spent and the death check runs with the field as the attacker.
+    ClearSent();
+    victim.Life = 0;
+    gObjLifeCheck(&victim, &gObj[trap], 100, DAMAGE_KIND_NORMAL, 0, 0, 0, 0, 0);
+    EXPECT_EQ(victim.Live, 0);
+    const std::vector<uint8_t> death = {0xC1, 0x09, 0x17, 0, static_cast<uint8_t>(kFirstUser + 1), 0, 0, 0,
+                                        static_cast<uint8_t>(kFirstUser)};
+    EXPECT_EQ(FramesTo(kFirstUser + 1, 0xC1, 0x17), std::vector<std::vector<uint8_t>>{death});
+    EXPECT_EQ(gObjCreditedKiller(&gObj[trap]), &caster);
+    gObj[trap].SummonIndex = kFirstUser + 1; // were it also a summon, the field's owner wins
+    EXPECT_EQ(gObjCreditedKiller(&gObj[trap]), &caster);
     gMAttr.LoadMonsterList(dir_.Write("MonsterList.xml", "<MonsterList/>"));
 }
 

@@ -1,4 +1,5 @@
 // Period buffs: the stored buffs that come back after a login, and the request frames that store and delete them.
+#include "period_buff_answer.h"
 #include "skills_fixture.h"
 #include "platform/local_time.h"
 #include "world/objects/period_buffs.h"
@@ -24,25 +25,10 @@ protected:
         SkillsTest::TearDown();
     }
 
-    // The E4 03 answer as the storage service sends it (32 bytes).
     static std::vector<uint8_t> Answer(int index, const char* name, int buff, int64_t expiry, int type1 = 9,
                                        int type2 = 12)
     {
-        std::vector<uint8_t> f(32, 0);
-        f[0] = 0xC1;
-        f[1] = 32;
-        f[2] = 0xE4;
-        f[3] = 0x03;
-        f[4] = static_cast<uint8_t>(index);
-        f[5] = static_cast<uint8_t>(index >> 8);
-        std::memcpy(f.data() + 6, name, std::strlen(name));
-        f[17] = 1;
-        f[18] = static_cast<uint8_t>(buff);
-        f[19] = static_cast<uint8_t>(buff >> 8);
-        f[20] = static_cast<uint8_t>(type1);
-        f[21] = static_cast<uint8_t>(type2);
-        std::memcpy(f.data() + 24, &expiry, 8);
-        return f;
+        return PeriodBuffAnswer(index, name, buff, expiry, type1, type2);
     }
     static void Deliver(const std::vector<uint8_t>& f) { DGAnsPeriodBuffSelect(f.data(), static_cast<int>(f.size())); }
 };

@@ -309,6 +309,44 @@ TEST_F(CommandManagerTest, APostCostsItsCommandPriceAndAPostWithAProhibitedWordT
     g_AntiSwear.LoadProhibitedWords(dir_.Write("NoWords.xml", "<ProhibitedWords />"));
 }
 
+// Each post takes the cool-down and the fine of its own settings section, while the two share the time stamp.
+TEST_F(CommandManagerTest, EachPostWaitsItsOwnCoolDownAndPaysItsOwnFine)
+{
+    Load(Row(39, "/post", 1) + Row(40, "/gpost", 1));
+    g_AntiSwear.LoadProhibitedWords(
+        dir_.Write("ProhibitedWords.xml", R"(<ProhibitedWords><Restrict Word="darnit" /></ProhibitedWords>)"));
+    const CommonSettings saved = gConfigread;
+    gConfigread.PostCoolDown = 5;
+    gConfigread.PostCost = 100;
+    gConfigread.GlobalPostCoolDown = 10;
+    gConfigread.GlobalPostCost = 1000;
+    OBJECT_DATA& p = gObj[kPlayer];
+    const struct
+    {
+        uint32_t after; // ms after the line before
+        const char* line;
+        std::vector<std::string> notices;
+        int32_t money;
+    } steps[] = {
+        {0, "/gpost one", {}, 10000},
+        {6000, "/gpost two", {FillTextFields(gLanguage.GetText(601), {"10"})}, 10000},
+        {0, "/post three", {}, 10000},
+        {4999, "/post four", {FillTextFields(gLanguage.GetText(601), {"5"})}, 10000},
+        {5000, "/gpost five", {FillTextFields(gLanguage.GetText(601), {"10"})}, 10000},
+        {0, "/gpost darnit", {FillTextFields(gLanguage.GetText(432), {"1"})}, 8000},
+        {0, "/post darnit", {FillTextFields(gLanguage.GetText(432), {"2"})}, 7800},
+    };
+    for (const auto& s : steps)
+    {
+        Advance(s.after);
+        Run(kPlayer, s.line);
+        EXPECT_EQ(Notices(kPlayer), s.notices) << s.line;
+        EXPECT_EQ(p.Money, s.money) << s.line;
+    }
+    static_cast<CommonSettings&>(gConfigread) = saved;
+    g_AntiSwear.LoadProhibitedWords(dir_.Write("NoWords.xml", "<ProhibitedWords />"));
+}
+
 TEST_F(CommandManagerTest, VipOffersByTypeAndDays)
 {
     manager_.LoadBuyVip(dir_.Write("BuyVip.xml", R"(<BuyVip>

@@ -42,9 +42,11 @@ struct CommonSettings
     uint8_t PostColorGreen = 0;
     uint8_t PostColorBlue = 0;
     int32_t PostCoolDown = 0; // seconds
+    int32_t GlobalPostCost = 0;
     uint8_t GlobalPostColorRed = 0;
     uint8_t GlobalPostColorGreen = 0;
     uint8_t GlobalPostColorBlue = 0;
+    int32_t GlobalPostCoolDown = 0; // seconds
 
     // Nine colours in the order of ChatColorKind: 27 bytes as the client receives them.
     ChatColor ChatColors[CHAT_COLOR_COUNT] = {};

@@ -23,9 +23,11 @@ std::vector<IniSetting> CommonKeys(CommonSettings& c)
         IniByte("PostCMD", "ColorGreen", c.PostColorGreen, 190),
         IniByte("PostCMD", "ColorBlue", c.PostColorBlue, 195),
         IniInt("PostCMD", "CoolDown", c.PostCoolDown, 5),
+        IniInt("GlobalPostCMD", "Cost", c.GlobalPostCost, 500000),
         IniByte("GlobalPostCMD", "ColorRed", c.GlobalPostColorRed, 13),
         IniByte("GlobalPostCMD", "ColorGreen", c.GlobalPostColorGreen, 208),
         IniByte("GlobalPostCMD", "ColorBlue", c.GlobalPostColorBlue, 227),
+        IniInt("GlobalPostCMD", "CoolDown", c.GlobalPostCoolDown, 10),
     };
 
     // Key prefix and default colour, in the file's order; stored in the client's order.

@@ -16,7 +16,7 @@ struct PetSettings
     int16_t GoldFenrirAttackRise = 0;
     int16_t GoldFenrirDefRise = 0;
     int16_t GoldFenrirAddExpPercent = 0;
-    int16_t GoldFenrirDurabilityRate = 0;
+    int16_t GoldFenrirDurabilityRate = 0; // kept as read: the mount wear limits a gold Fenrir by BlueFenrirDefRise
     int16_t WizardRingAddDamagePercent = 0;
     int16_t WizardRingAddMagicDamagePercent = 0;
     int16_t WizardRingAddAttackSpeed = 0;

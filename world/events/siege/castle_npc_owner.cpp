@@ -74,7 +74,7 @@ int CCastleSiege::OperateGate(int gateIndex, int key, int open)
             return 0;
         SetGateCellsBlocked(gate.X, gate.Y, open);
         gObjAddBuffEffect(&gate, 13, 0, 0, 0, 0, -10, 0, -1);
-        gate.CsGateOpen = static_cast<uint8_t>(open);
+        gate.CastleGateState = static_cast<uint8_t>(open);
         return 1;
     }
     return 0;

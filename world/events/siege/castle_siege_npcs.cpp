@@ -129,7 +129,7 @@ void CreateRecordObject(CCastleSiege& cs, _CS_NPC_DATA& n)
     {
         CCastleSiege::SetGateCellsBlocked(o.X, o.Y, 1);
         gObjAddBuffEffect(&o, 13, 0, 0, 0, 0, -10, 0, -1);
-        o.CsGateOpen = 1;
+        o.CastleGateState = 1;
         if (!Playing(n.iNPC_LEVER) || gObj[n.iNPC_LEVER].Class != kLever)
             n.iNPC_LEVER = CreateGateLever(o.X, o.Y + 4);
         if (n.iNPC_LEVER < 0 || !LinkGateLever(n.iNPC_LEVER, index))
@@ -455,7 +455,7 @@ void CCastleSiege::CloseAllCastleGates()
         OBJECT_DATA& o = gObj[n.iNPC_OBJECT];
         SetGateCellsBlocked(o.X, o.Y, 0);
         gObjRemoveBuffEffect(&o, 13);
-        o.CsGateOpen = 0;
+        o.CastleGateState = 0;
     }
 }
 

@@ -252,6 +252,15 @@ void GCRandomBlockSend(int index)
     RandomBlock(index, 0xA7);
 }
 
+void AntiHackAwaitFileReport(OBJECT_DATA& o)
+{
+    if (gConfigArdo.MainExeCRC == 0)
+        return;
+    // The report handler takes it only from a character in the world, so the wait starts here; 0 means none.
+    const uint32_t now = GetTickCount();
+    o.FileCheckPendingTick = now == 0 ? 1 : now;
+}
+
 void AntiHackSilenceWatchdogs(OBJECT_DATA& o)
 {
     if (o.lpUserData == nullptr || o.OffTrade != 0 || o.OffLevel != 0)

@@ -13,6 +13,9 @@ void CGHitHackReportRecv(const uint8_t* packet, int length, int index);
 // C1 68 FA A7 with 100 random bytes (0-254); stores nothing.
 void GCRandomBlockSend(int index);
 
+// A character entered the world: unless the file check is off, its client's file report is awaited from now.
+void AntiHackAwaitFileReport(OBJECT_DATA& o);
+
 // The per-second user step's watchdogs: the FA 11 and FA 15 silences of a user in no offline mode.
 void AntiHackSilenceWatchdogs(OBJECT_DATA& o);
 // The same step while not in offline trade: the client-file answer and the FA 08 stamp.

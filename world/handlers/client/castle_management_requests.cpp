@@ -344,7 +344,7 @@ void CGReqCsGateOperate(const uint8_t* packet, int length, int index)
     const OBJECT_DATA& o = gObj[index];
     gLog.LogAdd("[CastleSiege] CGReqCsGateOperate() OK - [%s][%s], Guild:(%s)(%d), DOOR:(%d)(X:%d,Y:%d)(STATUE:%d)",
                 o.AccountID, o.Name, o.lpUserData->GuildName, o.lpUserData->GuildStatus, gate, gObj[gate].X.Value(),
-                gObj[gate].Y.Value(), gObj[gate].CsGateOpen);
+                gObj[gate].Y.Value(), gObj[gate].CastleGateState);
 }
 
 void CGReqNpcDbList(const uint8_t* packet, int length, int index)

@@ -157,6 +157,9 @@ Outcome Post(CommandCall& call, bool group)
     USER_DATA* d = u.lpUserData;
     if (d == nullptr)
         return Stopped;
+    // Each post takes the fine and the cool-down of its own section; the time stamp is shared.
+    const int32_t cost = group ? gConfigread.GlobalPostCost : gConfigread.PostCost;
+    const int32_t coolDown = group ? gConfigread.GlobalPostCoolDown : gConfigread.PostCoolDown;
     if (u.ChatLimitTime != 0)
     {
         CommandText(u, 139, {NumberText(u.ChatLimitTime)});
@@ -178,15 +181,15 @@ Outcome Post(CommandCall& call, bool group)
             return Stopped;
         }
         CommandText(u, 432, {NumberText(d->SwearCount)});
-        u.Money = std::max<int64_t>(0, static_cast<int64_t>(u.Money) - 2LL * gConfigread.PostCost);
+        u.Money = std::max<int64_t>(0, static_cast<int64_t>(u.Money) - 2LL * cost);
         GCMoneySend(u.m_Index, static_cast<uint32_t>(u.Money));
         return Stopped;
     }
     const uint32_t now = GetTickCount();
-    const uint32_t cooldownMs = static_cast<uint32_t>(std::max(0, gConfigread.PostCoolDown)) * 1000;
+    const uint32_t cooldownMs = static_cast<uint32_t>(std::max(0, coolDown)) * 1000;
     if (d->PostTick != 0 && now - d->PostTick < cooldownMs)
     {
-        CommandText(u, 601, {NumberText(gConfigread.PostCoolDown)});
+        CommandText(u, 601, {NumberText(coolDown)});
         return Stopped;
     }
     d->PostTick = now == 0 ? 1 : now;

@@ -495,6 +495,7 @@ void EnterTheWorld(OBJECT_DATA& obj, int index)
     CHuntingRecord::GDReqHuntingRecordInfoUserOpen(index);
     if (gConfigread.ReconnectSystem == 0)
         GCRandomBlockSend(index);
+    AntiHackAwaitFileReport(obj);
 
     // 29: expired period items leave the inventory.
     RemoveExpiredPeriodItems(obj);

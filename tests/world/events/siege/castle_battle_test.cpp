@@ -440,16 +440,16 @@ TEST_F(CastleBattleTest, TheOwnerOpensAGateByItsObjectAndOthersAreRefused)
         return answers.empty() ? Bytes{} : answers.back();
     };
     EXPECT_EQ(operate(kFirstUser, 1, 0), (Bytes{0xC1, 8, 0xB2, 0x12, 1, 1, 0, 0}));
-    EXPECT_EQ(gObj[0].CsGateOpen, 1);
+    EXPECT_EQ(gObj[0].CastleGateState, 1);
     EXPECT_EQ(operate(kFirstUser, 0, 0), (Bytes{0xC1, 8, 0xB2, 0x12, 1, 0, 0, 0}));
-    EXPECT_EQ(gObj[0].CsGateOpen, 0);
+    EXPECT_EQ(gObj[0].CastleGateState, 0);
     EXPECT_EQ(operate(kFirstUser, 1, 1), (Bytes{0xC1, 8, 0xB2, 0x12, 2, 1, 0xFF, 0xFF})) << "a lever is no gate";
     EXPECT_EQ(operate(kFirstUser + 1, 1, 0), Bytes{}) << "an outsider gets no answer";
     EXPECT_TRUE(Logged("[CastleSiege] CGReqCsGateOperate() ERROR - Authority Fail [tester][Stranger], Guild:(Bears)(128)"));
     // A gate object that no longer carries its record's key (a reused slot) is not operated.
     gObj[0].CsNpcKey = 99;
     EXPECT_EQ(operate(kFirstUser, 1, 0), (Bytes{0xC1, 8, 0xB2, 0x12, 0, 1, 0xFF, 0xFF}));
-    EXPECT_EQ(gObj[0].CsGateOpen, 0);
+    EXPECT_EQ(gObj[0].CastleGateState, 0);
 }
 
 TEST_F(CastleBattleTest, AMercenaryTargetsOnlyOtherSidesInFrontOfIt)
