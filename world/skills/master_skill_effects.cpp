@@ -57,15 +57,7 @@ void ShieldGainPerHit(OBJECT_DATA& o, float v, int)
     o.StatShieldGainPerHit = v;
 }
 
-// Weapon-bound positions (the master weapon pass of the recalculation keeps them in this order).
-enum WeaponValue : int
-{
-    W348 = 0,  W352 = 1,  W398 = 2,  W397 = 3,  W465 = 4,  W399 = 5,  W437 = 6,  W528 = 7,  W704 = 8,
-    W400 = 9,  W466 = 10, W468 = 11, W401 = 12, W436 = 13, W467 = 14, W527 = 15, W402 = 16, W440 = 17,
-    W532 = 18, W707 = 19, W353 = 20, W349 = 21, W350 = 22, W354 = 23, W351 = 24, W355 = 25, W435 = 26,
-    W529 = 27, W531 = 28, W533 = 29, W438 = 30, W439 = 31, W510 = 32, W568 = 33,
-};
-static_assert(W568 + 1 == MasterFigureValues::kWeaponValueCount);
+using enum MasterFigureValues::WeaponValue;
 
 struct EffectRow
 {

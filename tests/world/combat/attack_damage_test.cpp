@@ -2,6 +2,8 @@
 // the duel cut, monsters, skill damage and the charge table of the charged skills.
 #include "tests/world/combat/attack_fixture.h"
 #include "world/combat/damage_flags.h"
+#include "world/data/harmony_block.h"
+#include "world/skills/master_skill_effects.h"
 
 #include <functional>
 #include <string>
@@ -73,7 +75,7 @@ TEST_F(AttackDamageTest, WorkedCasesOfPhysicalHits)
     const auto critical = [](AttackDamageTest&, OBJECT_DATA& a) {
         a.CriticalDamageRate = 100;
         a.CriticalDamageAdd = 7;
-        a.AttackFigures.CriticalDamageBonus = 3;
+        attack::SetHarmonySlot(a, 5, 3); // a weapon's critical-damage harmony option
     };
     const auto excellent = [](AttackDamageTest&, OBJECT_DATA& a) {
         a.ExcellentDamageRate = 100;
@@ -88,8 +90,9 @@ TEST_F(AttackDamageTest, WorkedCasesOfPhysicalHits)
         a.Class = 2;
         t.Hold(kAttacker, 0, kCrossbow);
         t.Rolls(50, 30);
-        a.AttackFigures.BowDamageBonus = 5.5f;
-        a.AttackFigures.BowDamageAdd = 2.0f;
+        // The bow and crossbow strengthenings as the master skill store leaves them.
+        StoreMasterSkillEffect(a, 435, 5.5f, 1);
+        StoreMasterSkillEffect(a, 436, 2.0f, 1);
     };
     const std::vector<PhysicalCase> cases = {
         {"a critical hit is the maximum plus both critical additions", critical, 0, false, 60 + 7 + 3 - 10,
@@ -133,7 +136,7 @@ TEST_F(AttackDamageTest, WorkedCasesOfPhysicalHits)
          [&](AttackDamageTest& t, OBJECT_DATA& a) {
              twoSwords(t, a);
              t.skill_.m_DamageMin = t.skill_.m_DamageMax = 10;
-             a.AttackFigures.SkillDamageAdd = 2;
+             attack::SetHarmonySlot(a, 6, 2); // a weapon's skill-damage harmony option
          },
          0, true, (50 + 12) + (30 + 2) - 10, 0},
         {"a single weapon takes the skill damage", [&](AttackDamageTest& t, OBJECT_DATA&) {
@@ -186,6 +189,8 @@ TEST_F(AttackDamageTest, WorkedCasesOfPhysicalHits)
         a.RidePetSlot = 0;
         a.AttackFigures = {};
         O(kTarget).AttackFigures = {};
+        a.MasterEffects = {};
+        std::fill(std::begin(a.HarmonyRest), std::end(a.HarmonyRest), uint8_t{0});
         for (int position : {0, 1, 8})
             a.pInventory[position].Clear();
         skill_ = CMagicInf();
