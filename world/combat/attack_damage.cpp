@@ -254,7 +254,7 @@ int CObjAttack::CalcAttackDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, int
     else if (rightKind == 7 || rightKind == 8)
     {
         damage = DuelCut(rightRoll, duel) - defense;
-        // The bow and crossbow strengthenings: each held only while its weapon is.
+        // The bow and the crossbow strengthening, each held only while its weapon is in hand.
         for (float bonus : {m.Weapon(MW::W435), m.Weapon(MW::W436)})
             if (bonus > 0)
                 damage = static_cast<int>(static_cast<float>(damage) + bonus);

@@ -310,3 +310,37 @@ TEST_F(MagicDamageTest, SummonerCurseAndMagicHits)
     EXPECT_EQ(gObjAttack.CalcSummonerDamage(&a, &O(kTarget), 10, &skill_, kind, 0), 30 + 10 - 10);
     EXPECT_EQ(gObjAttack.CalcSummonerDamage(&a, &O(kTarget), 100, &skill_, kind, 0), 40 - 100);
 }
+
+// The master values of the magic routines, as the master skill store leaves them: the summoner's magic damage of
+// both ends, of the minimum and of the maximum (a magic hit and a curse alike), and the long-range values of a
+// summoner and of a wizard, which count only beyond 3 cells.
+TEST_F(MagicDamageTest, TheMasterValuesOfTheMagicRoutines)
+{
+    OBJECT_DATA& a = O(kAttacker);
+    OBJECT_DATA& t = O(kTarget);
+    a.Class = 5;
+    a.CurseDamageMin = a.CurseDamageMax = 40;
+    skill_.m_DamageMin = skill_.m_DamageMax = 10;
+    const auto summoner = [&](int skill) {
+        int kind = 0;
+        skill_.m_Skill = skill;
+        return gObjAttack.CalcSummonerDamage(&a, &t, 10, &skill_, kind, 0);
+    };
+    StoreMasterSkillEffect(a, 457, 3.0f, 1);
+    StoreMasterSkillEffect(a, 471, 2.0f, 1);
+    StoreMasterSkillEffect(a, 473, 2.0f, 1);
+    EXPECT_EQ(summoner(214), 30 + 10 + 3 + 2 - 10); // a magic skill
+    EXPECT_EQ(summoner(221), 40 + 10 + 3 + 2 - 10); // a curse
+    StoreMasterSkillEffect(a, 660, 4.0f, 1);
+    EXPECT_EQ(summoner(214), 30 + 10 + 3 + 2 - 10);
+    t.X = static_cast<int16_t>(a.X + 4);
+    EXPECT_EQ(summoner(214), 30 + 10 + 3 + 2 + 4 - 10);
+
+    a.Class = 0;
+    skill_.m_DamageMin = skill_.m_DamageMax = 20;
+    skill_.m_Skill = 9;
+    StoreMasterSkillEffect(a, 641, 6.0f, 1);
+    EXPECT_EQ(Magic(10), 30 + 20 + 6 - 10);
+    t.X = a.X;
+    EXPECT_EQ(Magic(10), 30 + 20 - 10);
+}

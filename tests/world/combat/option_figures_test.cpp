@@ -28,6 +28,8 @@ constexpr int kEvenClaws = ItemCode(0, 32); // weapon kind 12: 50
 constexpr int kEvenScepter = ItemCode(2, 8); // skill 66, weapon kind 11: 60
 constexpr int kSetHelm = ItemCode(7, 1);
 constexpr int kSetArmour = ItemCode(8, 1);
+constexpr int kSetPants = ItemCode(9, 1);
+constexpr int kSetGloves = ItemCode(10, 1);
 
 const char* kItems = R"(<?xml version="1.0"?>
 <ItemList>
@@ -51,6 +53,14 @@ const char* kItems = R"(<?xml version="1.0"?>
     <Item Index="1" Slot="3" Width="2" Height="2" Serial="1" Option="1" Drop="1" Name="Set Armour"
       DropLevel="10" Defense="2" Durability="255" DarkKnight="1"/>
   </Section>
+  <Section Index="9">
+    <Item Index="1" Slot="4" Width="2" Height="2" Serial="1" Option="1" Drop="1" Name="Set Pants"
+      DropLevel="10" Defense="2" Durability="255" FairyElf="1"/>
+  </Section>
+  <Section Index="10">
+    <Item Index="1" Slot="5" Width="2" Height="2" Serial="1" Option="1" Drop="1" Name="Set Gloves"
+      DropLevel="10" Defense="2" Durability="255" FairyElf="1"/>
+  </Section>
 </ItemList>
 )";
 
@@ -69,6 +79,8 @@ const char* kSkills = R"(<?xml version="1.0"?>
   <Skill Index="630" Name="Close quarters" Damage="630" UseType="3" Rank="1" DarkKnight="3"/>
   <Skill Index="522" Name="Party edge" Damage="522" Distance="5" UseType="3" Rank="1" DarkLord="3"/>
   <Skill Index="533" Name="Scepter mastery" Damage="533" UseType="3" Rank="1" DarkLord="3"/>
+ <Skill Index="417" Name="Bark skin" Damage="417" UseType="3" Rank="1" FairyElf="3"/>
+  <Skill Index="420" Name="Keen edge" Damage="420" UseType="3" Rank="1" FairyElf="3"/>
   <Skill Index="568" Name="Claw strength" Damage="568" UseType="3" Rank="1" RageFighter="3"/>
   <Skill Index="571" Name="Claw mastery" Damage="571" UseType="3" Rank="1" RageFighter="3"/>
 </SkillList>
@@ -80,16 +92,22 @@ const char* kHarmony = R"(<HarmonySystem>
 </HarmonySystem>)";
 
 // Set 1 on the helm and the armour: two pieces give option 168 (+25 to every blow) and option 183 (+20 % with
-// two-handed weapons).
+// two-handed weapons). Set 2 on the elf's pants and gloves: options 188 (30) and 189 (40), bound to the elf.
 const char* kSetTypes = R"(<SetItemType>
   <Section Index="7"><Item Index="1" TierI="1" TierII="-1" TierIII="-1" TierIV="-1"/></Section>
   <Section Index="8"><Item Index="1" TierI="1" TierII="-1" TierIII="-1" TierIV="-1"/></Section>
+  <Section Index="9"><Item Index="1" TierI="2" TierII="-1" TierIII="-1" TierIV="-1"/></Section>
+  <Section Index="10"><Item Index="1" TierI="2" TierII="-1" TierIII="-1" TierIV="-1"/></Section>
 </SetItemType>)";
 const char* kSetOptions = R"(<SetItemOption>
   <SetItem Index="1" Name="Test Edge" OptIdx1_1="8" OptVal1_1="25" OptIdx2_1="23" OptVal2_1="20"
     OptIdx1_2="-1" OptIdx2_2="-1" OptIdx1_3="-1" OptIdx2_3="-1" OptIdx1_4="-1" OptIdx2_4="-1" OptIdx1_5="-1"
     OptIdx2_5="-1" OptIdx1_6="-1" OptIdx2_6="-1" SpecialOptIdx1="-1" SpecialOptIdx2="-1" FullOptIdx1="-1"
     FullOptIdx2="-1" FullOptIdx3="-1" FullOptIdx4="-1" FullOptIdx5="-1" DarkKnight="1"/>
+  <SetItem Index="2" Name="Test Grove" OptIdx1_1="28" OptVal1_1="30" OptIdx2_1="29" OptVal2_1="40"
+    OptIdx1_2="-1" OptIdx2_2="-1" OptIdx1_3="-1" OptIdx2_3="-1" OptIdx1_4="-1" OptIdx2_4="-1" OptIdx1_5="-1"
+    OptIdx2_5="-1" OptIdx1_6="-1" OptIdx2_6="-1" SpecialOptIdx1="-1" SpecialOptIdx2="-1" FullOptIdx1="-1"
+    FullOptIdx2="-1" FullOptIdx3="-1" FullOptIdx4="-1" FullOptIdx5="-1" FairyElf="1"/>
 </SetItemOption>)";
 
 // The helm's 380 options: 30 more damage on players (type 2), and the first type's hit rate.
@@ -112,12 +130,13 @@ public:
         magic_ = std::make_unique<CMagicDamage>(gMagicDamage);
         gMagicDamage = CMagicDamage{};
         gMagicDamage.LoadSkillTable(dir_.Write("SkillList.xml", kSkills));
-        LoadBuffTable({149, 150});
+        LoadBuffTable({1, 2, 149, 150});
         tree().ResetForTest(20);
         gJewelOfHarmonySystem.LoadHarmonyOptions(dir_.Write("HarmonyItem_Option.xml", kHarmony));
         ASSERT_TRUE(gSetItemOption.LoadSetItemType(dir_.Write("ItemSetType.xml", kSetTypes)));
         gSetItemOption.LoadSetItemOption(dir_.Write("ItemSetOption.xml", kSetOptions));
         gItemSystemFor380.LoadScript(dir_.Write("Item380Option.xml", k380));
+        energyCheck_ = SkillEnergyCheck;
         SkillEnergyCheck = 0; // the masters of the test have no energy
         // Players are never knocked back: the damage message carries no random mark.
         gConfigArdo.EffectReflectOff = 1;
@@ -132,6 +151,7 @@ public:
     void TearDown() override
     {
         tree().ResetForTest(0);
+        SkillEnergyCheck = energyCheck_;
         gMagicDamage = *magic_;
         RebuildStores(gJewelOfHarmonySystem, gItemSystemFor380, gObjCalCharacter);
         gSetItemOption.LoadSetItemType(combattest::SampleData("Items/ItemSetType.xml"));
@@ -243,6 +263,7 @@ public:
 private:
     std::unique_ptr<CMagicDamage> magic_;
     uint64_t serial_ = 1000;
+    int32_t energyCheck_ = 0;
 };
 
 struct BlowCase
@@ -369,5 +390,54 @@ TEST_F(OptionFiguresTest, TheManaBuffsBerserkerBonusLowersTheDefenceOfABuffedTar
         const int defense = static_cast<int>(static_cast<float>(t.Defense) - share * static_cast<float>(300 / 3));
         ASSERT_TRUE(gObjHasBuffEffect(&t, 150));
         EXPECT_EQ(Blow(kTarget), DamageFrame(kTarget, 80 - defense, 0));
+    }
+}
+
+// The elf's attack and defence buffs grow by the percentages of set options 188 and 189: the elf puts on the two
+// set pieces, then casts the buff on herself and is told its value (C1 20 2D).
+TEST_F(OptionFiguresTest, TheElfsSetRaisesHerAttackAndDefenceBuffs)
+{
+    struct Case
+    {
+        const char* name;
+        bool set;
+        int skill;
+        int buff;
+        int effect;
+        int value; // energy 700, the skill's value 10
+    };
+    const Case cases[] = {
+        {"the attack buff", false, 420, 1, 2, static_cast<int>(103.0 + 10 * 103.0 / 100)},
+        {"the attack buff with set option 188", true, 420, 1, 2, static_cast<int>(103.0 + (10 + 30) * 103.0 / 100)},
+        {"the defence buff", false, 417, 2, 3, static_cast<int>(89.0 + 10 * 89.0 / 100)},
+        {"the defence buff with set option 189", true, 417, 2, 3, static_cast<int>(89.0 + (10 + 40) * 89.0 / 100)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Tree(2, {{c.skill, 10}});
+        Master(2).Energy = 700;
+        gObjCalCharacter.Recalculate(kAttacker);
+        if (c.set)
+        {
+            Equip(SetPiece(kSetPants), 4);
+            Equip(SetPiece(kSetGloves), 5);
+        }
+        Learn(c.skill);
+        sent_.clear();
+        Cast(c.skill, kAttacker);
+        Bytes expected(32, 0);
+        expected[0] = 0xC1;
+        expected[1] = 32;
+        expected[2] = 0x2D;
+        expected[4] = static_cast<uint8_t>(c.buff); // the buff's group
+        expected[6] = static_cast<uint8_t>(c.effect);
+        expected[12] = 60; // seconds
+        expected[16] = static_cast<uint8_t>(c.buff);
+        expected[30] = static_cast<uint8_t>(c.value);
+        expected[31] = static_cast<uint8_t>(c.value >> 8);
+        EXPECT_EQ(SentTo(kAttacker, 0x2D), std::vector<Bytes>{expected});
     }
 }
