@@ -79,7 +79,7 @@ const char* kSkills = R"(<?xml version="1.0"?>
   <Skill Index="630" Name="Close quarters" Damage="630" UseType="3" Rank="1" DarkKnight="3"/>
   <Skill Index="522" Name="Party edge" Damage="522" Distance="5" UseType="3" Rank="1" DarkLord="3"/>
   <Skill Index="533" Name="Scepter mastery" Damage="533" UseType="3" Rank="1" DarkLord="3"/>
- <Skill Index="417" Name="Bark skin" Damage="417" UseType="3" Rank="1" FairyElf="3"/>
+  <Skill Index="417" Name="Bark skin" Damage="417" UseType="3" Rank="1" FairyElf="3"/>
   <Skill Index="420" Name="Keen edge" Damage="420" UseType="3" Rank="1" FairyElf="3"/>
   <Skill Index="568" Name="Claw strength" Damage="568" UseType="3" Rank="1" RageFighter="3"/>
   <Skill Index="571" Name="Claw mastery" Damage="571" UseType="3" Rank="1" RageFighter="3"/>
