@@ -121,7 +121,8 @@ TEST_F(ConsequencesTest, HitsThatGrow)
              StoreMasterSkillEffect(t.O(kAttacker), 373, 100.0f, 1);
          },
          2000, DAMAGE_FLAG_DOUBLED, 1000},
-        {"a tripled hit", [](ConsequencesTest& t, AttackHit&) { StoreMasterSkillEffect(t.O(kAttacker), 373, 100.0f, 1); },
+        {"a tripled hit",
+         [](ConsequencesTest& t, AttackHit&) { StoreMasterSkillEffect(t.O(kAttacker), 373, 100.0f, 1); },
          3000, DAMAGE_FLAG_TRIPLED, 2000},
         {"a hit that ignored the defence is not tripled",
          [](ConsequencesTest& t, AttackHit& h) {

@@ -88,7 +88,9 @@ const char* kSkills = R"(<?xml version="1.0"?>
 
 // Harmony option 6 of weapons (critical damage): 12 at level 0.
 const char* kHarmony = R"(<HarmonySystem>
-  <Type ID="1"><Option Index="6" Name="Critical damage" RandomWeight="50" ReqLevel="0"><Effect Value0="12"/></Option></Type>
+  <Type ID="1">
+    <Option Index="6" Name="Critical damage" RandomWeight="50" ReqLevel="0"><Effect Value0="12"/></Option>
+  </Type>
 </HarmonySystem>)";
 
 // Set 1 on the helm and the armour: two pieces give option 168 (+25 to every blow) and option 183 (+20 % with
@@ -126,7 +128,8 @@ public:
         ClearItemTable();
         ASSERT_EQ(OpenItemScript(dir_.Write("Items.xml", kItems)), 1);
         // The sample figure script: the attack rates of the recalculation.
-        ASSERT_TRUE(gObjCalCharacter.LoadScriptFile(combattest::SampleData("Character/Skills/NormalCalcCharacter.lua")));
+        const std::string script = combattest::SampleData("Character/Skills/NormalCalcCharacter.lua");
+        ASSERT_TRUE(gObjCalCharacter.LoadScriptFile(script));
         magic_ = std::make_unique<CMagicDamage>(gMagicDamage);
         gMagicDamage = CMagicDamage{};
         gMagicDamage.LoadSkillTable(dir_.Write("SkillList.xml", kSkills));
