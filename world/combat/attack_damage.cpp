@@ -60,21 +60,24 @@ Routine ChooseRoutine(const OBJECT_DATA& attacker, int skill, bool hasSkill)
     return Routine::PhysicalWithKind;
 }
 
-// The per-weapon-kind bonus of one hand.
-float WeaponKindBonus(const AttackOptionFigures& f, int kind)
+using MW = MasterFigureValues;
+
+// The per-weapon-kind bonus of one hand: the strengthening master value of kinds 1, 2, 3, 11 and 12, and the
+// second bonus of kind 3.
+float WeaponKindBonus(const MasterFigureValues& m, int kind)
 {
     switch (kind)
     {
     case 1:
-        return f.WeaponKindBonus1;
+        return m.Weapon(MW::W349);
     case 2:
-        return f.WeaponKindBonus2;
+        return m.Weapon(MW::W350);
     case 3:
-        return f.WeaponKindBonus3 + f.WeaponKindBonus3Second;
+        return m.Weapon(MW::W351) + m.MasterEffect702;
     case 11:
-        return f.WeaponKindBonus11;
+        return m.Weapon(MW::W527);
     case 12:
-        return f.WeaponKindBonus12;
+        return m.Weapon(MW::W568);
     default:
         return 0.0f;
     }
@@ -104,7 +107,8 @@ struct DamagePairs
 // The skill's own part of the four damage values.
 DamagePairs SkillPairs(OBJECT_DATA& a, OBJECT_DATA& t, CMagicInf& skill, int skillNumber, bool dual)
 {
-    const AttackOptionFigures& f = a.AttackFigures;
+    const MasterFigureValues& m = a.MasterEffects;
+    const int skillAdd = SkillDamageAddition(a);
     const CMagicInf* source = &skill;
     if ((skillNumber == 60 || skillNumber == 509) && a.RightHandSkill66 != 0)
         if (const CMagicInf* entry = gMagicDamage.GetDefaultSkillEntry(66))
@@ -113,15 +117,15 @@ DamagePairs SkillPairs(OBJECT_DATA& a, OBJECT_DATA& t, CMagicInf& skill, int ski
     if (IsMasterSkillNumber(skillNumber))
         common = static_cast<int>(static_cast<float>(common) + GetSkillAttackDamage(&a, skillNumber));
     DamagePairs p;
-    p.rightMin = source->m_DamageMin + common + f.SkillDamageAdd;
-    p.rightMax = source->m_DamageMax + common + f.SkillDamageAdd;
-    p.leftMin = dual ? f.SkillDamageAdd : p.rightMin;
-    p.leftMax = dual ? f.SkillDamageAdd : p.rightMax;
+    p.rightMin = source->m_DamageMin + common + skillAdd;
+    p.rightMax = source->m_DamageMax + common + skillAdd;
+    p.leftMin = dual ? skillAdd : p.rightMin;
+    p.leftMax = dual ? skillAdd : p.rightMax;
 
     int extra = BuffValue(a, 179) + CompanionOption(a, 5) + CompanionOption(a, 12, &t);
     if (a.Class == 2 && gObjCalDistance(&a, &t) > 3)
-        extra = static_cast<int>(static_cast<float>(extra) + f.LongRangeBonus);
-    extra += BuffValue(a, 217) + BuffValue(a, 220) + ElementSkillBonus(a, skillNumber) + a.SocketSum18;
+        extra = static_cast<int>(static_cast<float>(extra) + m.MasterEffect650);
+    extra += BuffValue(a, 217) + BuffValue(a, 220) + ElementSkillBonus(a, skillNumber) + DamageAddition(a);
     p.AddAll(extra);
 
     const int S = StrengthTotal(a);
@@ -162,7 +166,7 @@ int CObjAttack::CalcAttackDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, int
         return 0;
     OBJECT_DATA& a = *attacker;
     OBJECT_DATA& t = *target;
-    const AttackOptionFigures& f = a.AttackFigures;
+    const MasterFigureValues& m = a.MasterEffects;
     const CItem& right = Item(a, kPositionRightHand);
     const CItem& left = Item(a, kPositionLeftHand);
     const bool user = !(a.Type == OBJ_MONSTER || a.Type == OBJ_NPC);
@@ -189,14 +193,14 @@ int CObjAttack::CalcAttackDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, int
         if (skill != nullptr)
             s = SkillPairs(a, t, *skill, skillNumber, dual);
         if (a.Class == 1 && gObjCalDistance(&a, &t) <= 2)
-            s.AddAll(static_cast<int>(f.CloseRangeBonus));
+            s.AddAll(static_cast<int>(m.MasterEffect630));
 
         float critical = static_cast<float>(a.CriticalDamageRate);
         if (a.MasterEffects.Effect366 > 0)
             critical += a.MasterEffects.Effect366;
         float excellent = static_cast<float>(a.ExcellentDamageRate) + a.MasterEffects.Effect369;
         if (HasBuff(a, 149))
-            excellent += a.Buff149Excellent;
+            excellent += static_cast<float>(a.CriticalBuffExtraValue);
         const CItem& wings = Item(a, kPositionWings);
         if (wings.m_Code >= 6424 && wings.m_Code <= 6426 && (wings.m_Excellent & 2) != 0)
             excellent += 14;
@@ -227,7 +231,8 @@ int CObjAttack::CalcAttackDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, int
         a.AttackFigures.LastRollLeft = leftRoll;
         if (kind == DAMAGE_FLAG_CRITICAL || kind == DAMAGE_FLAG_EXCELLENT)
         {
-            const int criticalTop = a.CriticalDamageAdd + f.CriticalDamageBonus + BuffValue(a, 5) + BuffValue(a, 148);
+            const int criticalTop =
+                a.CriticalDamageAdd + CriticalDamageBonus(a) + BuffValue(a, 5) + BuffValue(a, 148);
             rightRoll = rightTop + criticalTop;
             leftRoll = leftTop + criticalTop;
             if (kind == DAMAGE_FLAG_EXCELLENT)
@@ -249,10 +254,10 @@ int CObjAttack::CalcAttackDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, int
     else if (rightKind == 7 || rightKind == 8)
     {
         damage = DuelCut(rightRoll, duel) - defense;
-        if (f.BowDamageBonus > 0)
-            damage = static_cast<int>(static_cast<float>(damage) + f.BowDamageBonus);
-        if (f.BowDamageAdd > 0)
-            damage = static_cast<int>(static_cast<float>(damage) + f.BowDamageAdd);
+        // The bow and the crossbow strengthening, each held only while its weapon is in hand.
+        for (float bonus : {m.Weapon(MW::W435), m.Weapon(MW::W436)})
+            if (bonus > 0)
+                damage = static_cast<int>(static_cast<float>(damage) + bonus);
     }
     else if (rightKind > 0 && leftKind > 0)
     {
@@ -262,10 +267,12 @@ int CObjAttack::CalcAttackDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, int
     else
     {
         damage = DuelCut(rightRoll, duel) - defense;
-        if (f.OneHandDamageAdd > 0)
-            damage = static_cast<int>(static_cast<float>(damage) + f.OneHandDamageAdd);
+        if (m.Weapon(MW::W348) > 0)
+            damage = static_cast<int>(static_cast<float>(damage) + m.Weapon(MW::W348));
     }
-    damage += damage * f.DamageIncreasePercent / 100;
+    // The two-handed damage percent of the set options.
+    damage += damage * a.SetOption183 / 100;
+    const AttackOptionFigures& f = a.AttackFigures;
     if (a.SpecialPotionFlag != 0)
         damage += 15;
     if (f.DamageAddCount > 0)
@@ -277,20 +284,20 @@ int CObjAttack::CalcAttackDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, int
     {
         for (int handKind : {leftKind, rightKind})
         {
-            const float bonus = WeaponKindBonus(f, handKind);
+            const float bonus = WeaponKindBonus(m, handKind);
             damage = static_cast<int>(static_cast<float>(damage) + (dual ? bonus / 2 : bonus));
         }
         if (In(a.Class, {1, 3, 4, 6, 7}))
-            damage = static_cast<int>(static_cast<float>(damage) + f.ClassDamageBonus);
+            damage = static_cast<int>(static_cast<float>(damage) + m.MasterEffect335);
         if (a.Class == 2)
-            damage = static_cast<int>(static_cast<float>(damage) + f.ElfDamageBonus);
-        if (f.LeadershipDivisor > 0 && (leftKind == 11 || rightKind == 11))
-            damage = static_cast<int>(static_cast<float>(damage) +
-                                      static_cast<float>(LeadershipTotal(a)) / f.LeadershipDivisor);
+            damage = static_cast<int>(static_cast<float>(damage) + m.MasterEffect421);
+        const float divisor = m.Weapon(MW::W533);
+        if (divisor > 0 && (leftKind == 11 || rightKind == 11))
+            damage = static_cast<int>(static_cast<float>(damage) + static_cast<float>(LeadershipTotal(a)) / divisor);
         const CItem& wings = Item(a, kPositionWings);
         if (wings.IsItem() && GetItemWingGrade(wings.m_Code) == 13 && wings.m_Valid != 0 && a.Class >= 1 &&
             a.Class <= 7 && a.Class != 5)
-            damage = static_cast<int>(static_cast<float>(damage) + f.WingDamageBonus);
+            damage = static_cast<int>(static_cast<float>(damage) + m.Wing);
     }
     return std::max(damage, 0);
 }

@@ -193,7 +193,7 @@ void RunItemLoop(OBJECT_DATA& obj)
         user.SetDamage = user.SetDamageMin = user.SetDamageMax = 0;
         user.SetMagicPercent = user.SetMagic = user.SetDefense = user.SetOption168 = user.SocketSum26 = 0;
         user.SetShieldDefense = 0.0f;
-        user.SetOption188 = user.SetOption189 = user.SetOption190 = 0;
+        user.ElfAttackBuffBonus = user.ElfDefenseBuffBonus = user.SetOption190 = 0;
         user.DefensePercent = user.ExtraDamage = 0;
         obj.SetOption175 = obj.CriticalDamageAdd = obj.SetOption177 = obj.ExcellentDamageAdd = obj.SocketSum18 = 0;
         obj.SocketSetSum44 = obj.SocketSetSum45 = obj.SetOption183 = obj.SetOption169 = 0;

@@ -343,7 +343,7 @@ void TargetWingsAndRefills(AttackHit& hit)
         if (!rolls.manaBit && mana > 0 && RollPerTenThousand(mana))
             QueueRefill(t, kRefillManaMessage, a);
     }
-    const float shield = a.AttackFigures.FullShieldBonus;
+    const float shield = a.MasterEffects.MasterEffect372;
     if (IsUser(a) && shield > 0 && RollPerTenThousand(shield))
         QueueRefill(a, kRefillShieldMessage, t);
 }
@@ -394,9 +394,11 @@ bool BuffsMapsAndMounts(AttackHit& hit, int& result)
     ManaShieldCut(hit);
     if (IsUser(a))
     {
-        d += a.AttackFigures.UserDamageAdd;
+        if (a.lpUserData != nullptr)
+            d += a.lpUserData->SetOption168;
+        // Against a user: the buff figure of effect 101 and the 380 option of type 2.
         if (IsUser(t))
-            d += a.AttackFigures.PlayerDamageAdd;
+            d += a.PvPDamageBonus + a.Item380OptionSums.Sum(2);
     }
     PvpMapCut(hit);
     SiegeSideCut(hit);
@@ -439,8 +441,8 @@ void PlasmaStormArmourWear(AttackHit& hit)
     if (!item.IsItem())
         return;
     int rate = 50;
-    if (t.AttackFigures.DurabilityKeepChance > 0)
-        rate += t.AttackFigures.DurabilityKeep;
+    if (t.MasterEffects.MasterEffect300 > 0)
+        rate += t.MasterEffects.MasterEffect300Level;
     if (!HasBuff(t, 100) && !g_LuckyItemSystem.IsLuckyEquipment(item.m_Code))
         item.m_Durability = std::max(static_cast<float>(static_cast<int>(rate * item.m_Durability / 100.0)), 0.0f);
     GCItemDurabilityChangeSend(t.m_Index, static_cast<uint8_t>(position), static_cast<uint8_t>(item.m_Durability), 0);
@@ -582,7 +584,7 @@ void CObjAttack::ReduceTargetDefense(AttackHit& hit)
     if (IsUser(t) && HasBuff(t, 81))
         lower(static_cast<float>(40 - EffectTotal(t, 32)));
     if (HasBuff(t, 150) || HasBuff(t, 151) || HasBuff(t, 152))
-        lower(40 - (static_cast<float>(EffectTotal(t, 32)) + a.AttackFigures.CurseBerserkerBonus));
+        lower(40 - (static_cast<float>(EffectTotal(t, 32)) + a.MasterEffects.MasterEffect469));
     if (t.Connected < PLAYER_PLAYING)
         return;
     for (int buff : {77, 163})
@@ -624,7 +626,11 @@ bool CObjAttack::ApplyDamageModifiers(AttackHit& hit, int& result)
     }
     if (hit.isFollowUpHit == 0 && BothUsers(a, t))
     {
-        for (float add : a.AttackFigures.PvPDamageAdd)
+        // The five weapon masteries that strike users harder; each holds only while its weapon is in hand.
+        using MW = MasterFigureValues;
+        const MasterFigureValues& m = a.MasterEffects;
+        for (float add : {m.Weapon(MW::W352), m.Weapon(MW::W401), m.Weapon(MW::W439), m.Weapon(MW::W467),
+                          m.Weapon(MW::W531)})
             if (add > 0)
                 hit.damage = static_cast<int>(static_cast<float>(hit.damage) + add);
     }

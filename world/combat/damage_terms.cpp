@@ -10,6 +10,9 @@ namespace attack
 namespace
 {
 constexpr int kAuthorityEventMaster = 32;
+// The harmony counters of a weapon's critical-damage and skill-damage options.
+constexpr int kHarmonyCriticalDamage = 5;
+constexpr int kHarmonySkillDamage = 6;
 constexpr int kEventMasterRing = 6698; // group 13, index 42
 
 bool IsEngravingPentagram(const CItem& item)
@@ -57,6 +60,21 @@ int CompanionOption(OBJECT_DATA& attacker, int type, OBJECT_DATA* target)
 {
     int value = 0;
     return gMomentHelperOption.Ask(&attacker, type, value, target) ? value : 0;
+}
+
+int DamageAddition(const OBJECT_DATA& attacker)
+{
+    return attacker.SocketSum18 + attacker.AttackDamageBonus;
+}
+
+int SkillDamageAddition(const OBJECT_DATA& attacker)
+{
+    return HarmonySlot(attacker, kHarmonySkillDamage);
+}
+
+int CriticalDamageBonus(const OBJECT_DATA& attacker)
+{
+    return HarmonySlot(attacker, kHarmonyCriticalDamage);
 }
 
 float CriticalResistanceOf(const OBJECT_DATA& target)

@@ -10,6 +10,11 @@ int ElementSkillBonus(OBJECT_DATA& attacker, int skill);
 int EngravingBonus(OBJECT_DATA& attacker, int skill);
 // The value of an equipped companion's combat option (some against the target); 0 when none reports it.
 int CompanionOption(OBJECT_DATA& attacker, int type, OBJECT_DATA* target = nullptr);
+// The attacker's flat damage addition: the set and socket option 179 and the buff figure of effect 102.
+int DamageAddition(const OBJECT_DATA& attacker);
+// The harmony sums of the attacker that its hits add: to a skill's damage, and to a critical hit.
+int SkillDamageAddition(const OBJECT_DATA& attacker);
+int CriticalDamageBonus(const OBJECT_DATA& attacker);
 // The resistances of a user target to critical and excellent hits; 0 for other targets.
 float CriticalResistanceOf(const OBJECT_DATA& target);
 float ExcellentResistanceOf(const OBJECT_DATA& target);

@@ -201,8 +201,8 @@ void CalcWindowBlock(OBJECT_DATA& obj)
         static_cast<int16_t>(obj.CriticalDamageAdd + calc::CompanionOption(obj, 1) + calc::BuffValue(obj, 5));
 
     obj.StatExcellentRate = static_cast<float>(obj.ExcellentDamageRate) + Positive(m.Effect369);
-    if (calc::HasBuff(obj, 149) && obj.Buff149Excellent > 0.0f)
-        obj.StatExcellentRate += obj.Buff149Excellent;
+    if (calc::HasBuff(obj, 149) && obj.CriticalBuffExtraValue > 0)
+        obj.StatExcellentRate += static_cast<float>(obj.CriticalBuffExtraValue);
     if (ThirdWings(obj, 2))
         obj.StatExcellentRate += 14.0f;
 

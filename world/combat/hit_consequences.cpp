@@ -143,9 +143,9 @@ void SkillArmourWear(AttackHit& hit)
     if (!item.IsItem())
         return;
     float z = 1;
-    if (t.AttackFigures.DurabilityKeepChance > 0)
+    if (t.MasterEffects.MasterEffect300 > 0)
     {
-        z = static_cast<float>(t.AttackFigures.DurabilityKeep) / 5;
+        z = static_cast<float>(t.MasterEffects.MasterEffect300Level) / 5;
         if (z <= 0)
             z = 1;
     }
@@ -254,8 +254,8 @@ bool ReturnDamage(AttackHit& hit)
     const int returned = IsUser(a) ? d : a.DamageMax;
     if (t.AttackFigures.ReturnDamageChance != 0 && RandomBelow(100) < t.AttackFigures.ReturnDamageChance)
         gObjQueueMessage(&t, kReturnHitMessage, a.m_Index, 10, returned);
-    if (t.AttackFigures.FullReturnChance > 0 &&
-        static_cast<float>(RandomBelow(100)) <= t.AttackFigures.FullReturnChance)
+    const float fullReturn = t.MasterEffects.Effect316;
+    if (fullReturn > 0 && static_cast<float>(RandomBelow(100)) <= fullReturn)
     {
         gObjQueueMessage(&t, kReturnHitMessage, a.m_Index, 10, returned);
         return true;
@@ -271,8 +271,9 @@ void ComboBonus(AttackHit& hit, int& reportedSkill)
     if (hit.comboAttack == 0)
         return;
     float c = static_cast<float>(hit.energy + hit.dexterity + hit.strength) / gConfigArdo.ComboDivisor;
-    if (a.AttackFigures.ComboBonusPercent > 0)
-        c += c * a.AttackFigures.ComboBonusPercent / 100;
+    const float percent = a.MasterEffects.MasterEffect345;
+    if (percent > 0)
+        c += c * percent / 100;
     const int bonus = static_cast<int>(c);
     hit.damage += bonus;
     int shield = 0;
@@ -304,7 +305,7 @@ void FollowUpBuffs(AttackHit& hit)
         t.LastAttacker = &a;
     }
     if ((HasBuff(a, 216) || HasBuff(a, 221) || HasBuff(a, 222)) &&
-        static_cast<float>(RandomBelow(100)) < a.AttackFigures.BPDrainChance)
+        static_cast<float>(RandomBelow(100)) < a.BuffChanceRate)
     {
         const int drain = EffectTotal(a, 89);
         t.BP = std::max(t.BP - drain, 0);
@@ -317,15 +318,16 @@ void FollowUpBuffs(AttackHit& hit)
 float DoubleDamageChance(OBJECT_DATA& a, const OBJECT_DATA& t)
 {
     const CItem& wings = Item(a, kPositionWings);
-    float chance = static_cast<float>(a.SocketSetSum44) + a.MasterEffects.Effect355 + a.AttackFigures.WingDoubleDamage;
+    const MasterFigureValues& m = a.MasterEffects;
+    float chance = static_cast<float>(a.SocketSetSum44) + m.Effect355 + m.Effect370;
     if (a.Class == 6)
-        chance += a.AttackFigures.ClassDoubleDamage;
+        chance += m.MasterEffect571;
     if (GreatWings(wings, 1))
         chance += 14;
     if (wings.m_Code == 6411)
         chance += 4;
     if (Item(a, kPositionRightHand).GetWeaponKind() == 3)
-        chance += a.MasterEffects.Effect705;
+        chance += m.Effect705;
     if (IsUser(t))
         chance -= t.AttackFigures.DoubleDamageResistance;
     return chance;
@@ -350,7 +352,7 @@ void MultipliedHits(AttackHit& hit)
     }
     if (gObjAttack.CheckWingQuadDamage(&a, hit.damage) != 0)
         hit.flags |= DAMAGE_FLAG_TRIPLED;
-    const float triple = a.AttackFigures.TripleDamageRate;
+    const float triple = a.MasterEffects.Effect373;
     if (triple > 0 && (hit.flags & (DAMAGE_FLAG_DOUBLED | 0x01)) == 0 && static_cast<float>(RandomBelow(100)) < triple)
     {
         const int x = 2 * hit.damage;
@@ -469,7 +471,7 @@ void Aftermath(AttackHit& hit)
         else
         {
             const CItem& book = Item(a, kPositionLeftHand);
-            const float chance = a.MasterEffects.BookStunChance;
+            const float chance = a.MasterEffects.MasterEffect452;
             if (a.Class == 5 && hit.skillNumber < 800 && book.IsItem() && book.GetWeaponKind() == 10 &&
                 book.m_SpecialOption[0] == hit.skillNumber && gMagicDamage.GetSkillElement(hit.skillNumber) == 5 &&
                 chance > 0 && !IsStunProof(t) &&

@@ -106,8 +106,8 @@ bool RollsChance(float chance, float resistance)
 
 int MagicCriticalDamage(OBJECT_DATA& a, const Range& r, int duel, int defense)
 {
-    return DuelCut(r.max, duel) - defense + a.CriticalDamageAdd + a.AttackFigures.CriticalDamageBonus +
-           BuffValue(a, 5) + BuffValue(a, 148) + BuffValue(a, 149);
+    return DuelCut(r.max, duel) - defense + a.CriticalDamageAdd + CriticalDamageBonus(a) + BuffValue(a, 5) +
+           BuffValue(a, 148) + BuffValue(a, 149);
 }
 
 int MagicExcellentDamage(OBJECT_DATA& a, const Range& r, int duel, int defense)
@@ -142,7 +142,7 @@ int CObjAttack::SummonerBerserkerAttackDamage(OBJECT_DATA* attacker, int& minAdd
     const int v = BuffValue(a, buff);
     minAdd = v * minPercent / 100;
     maxAdd = v * maxPercent / 100;
-    const float bonus = a.AttackFigures.BerserkerBonusPercent;
+    const float bonus = a.MasterEffects.Buff152Addition;
     if (bonus > 0)
     {
         minAdd = static_cast<int>(static_cast<float>(minAdd) + static_cast<float>(minAdd) * bonus / 100);
@@ -158,15 +158,15 @@ int CObjAttack::CalcMagicDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, int 
         return 0;
     OBJECT_DATA& a = *attacker;
     OBJECT_DATA& t = *target;
-    const AttackOptionFigures& f = a.AttackFigures;
+    const int skillAdd = SkillDamageAddition(a);
     const int number = skill->m_Skill;
     Range r;
     if ((number == 40 || number == 392) && a.lpUserData != nullptr)
     {
         const DrainSkillState& stage = number == 40 ? a.lpUserData->DrainSkillA : a.lpUserData->DrainSkillB;
         const int base = ChargeBonus(stage) + StrengthTotal(a) / 2;
-        r.min = a.MagicDamageMin + f.SkillDamageAdd + base;
-        r.max = a.MagicDamageMax + f.SkillDamageAdd + base;
+        r.min = a.MagicDamageMin + skillAdd + base;
+        r.max = a.MagicDamageMax + skillAdd + base;
         if (number == 392)
         {
             AddCompanionOptions(a, t, r, true);
@@ -182,8 +182,8 @@ int CObjAttack::CalcMagicDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, int 
     else
     {
         const int base = SkillBase(a, number);
-        r.min = base + a.MagicDamageMin + skill->m_DamageMin + f.SkillDamageAdd;
-        r.max = base + a.MagicDamageMax + skill->m_DamageMax + f.SkillDamageAdd;
+        r.min = base + a.MagicDamageMin + skill->m_DamageMin + skillAdd;
+        r.max = base + a.MagicDamageMax + skill->m_DamageMax + skillAdd;
         AddBuffValues(a, r);
         AddCompanionOptions(a, t, r, false);
     }
@@ -192,9 +192,9 @@ int CObjAttack::CalcMagicDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, int 
         r.max += CompanionOption(a, 14);
         r.Add(ElementSkillBonus(a, number));
     }
-    r.Add(a.SocketSum18 + EngravingBonus(a, number));
+    r.Add(DamageAddition(a) + EngravingBonus(a, number));
     if (a.Class == 0 && gObjCalDistance(&a, &t) > 3)
-        r.AddFloat(f.WizardLongRangeBonus);
+        r.AddFloat(a.MasterEffects.MasterEffect641);
     AddHeldBuff92(a, r);
     const CItem& right = Item(a, kPositionRightHand);
     if ((IsStaff(right.m_Code) || IsMagicSword(right.m_Code)) && right.m_Valid != 0)
@@ -225,11 +225,11 @@ int CObjAttack::CalcSummonerDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, i
         return 0;
     OBJECT_DATA& a = *attacker;
     OBJECT_DATA& t = *target;
-    const AttackOptionFigures& f = a.AttackFigures;
+    const MasterFigureValues& m = a.MasterEffects;
     const int number = skill->m_Skill;
     const bool curse = IsCurseSkill(number);
     const char* function = curse ? "SummonerBerserkerCurseDamage" : "SummonerBerserkerMagicDamage";
-    const float berserkerBonus = curse ? f.CurseBerserkerBonus : f.MagicBerserkerBonus;
+    const float berserkerBonus = curse ? m.MasterEffect469 : m.MasterEffect470;
 
     // The berserker additions: buff 81 first, then buffs 150-152, whose answer wins.
     double minAdd = 0;
@@ -244,33 +244,34 @@ int CObjAttack::CalcSummonerDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, i
         float value = static_cast<float>(effect31);
         if (berserkerBonus > 0)
             value += berserkerBonus;
-        if (f.BerserkerBonusPercent > 0)
-            value += f.BerserkerBonusPercent;
+        if (m.Buff152Addition > 0)
+            value += m.Buff152Addition;
         CallFormulaScript(CObjUseSkill::SkillScript(), function, "ii>dd",
                           std::make_tuple(energy, static_cast<int>(value)), minAdd, maxAdd);
     }
+    // The summoner's magic damage bonus of both ends, then those of the minimum and the maximum.
     if (!curse)
     {
-        minAdd += f.MagicDamageBonus;
-        maxAdd += f.MagicDamageBonus;
+        minAdd += m.MasterEffect457;
+        maxAdd += m.MasterEffect457;
     }
     const int base = SkillBase(a, number);
-    const double extraBoth = curse ? f.MagicDamageBonus : 0.0;
+    const double extraBoth = curse ? m.MasterEffect457 : 0.0;
     Range r;
     r.min = static_cast<int>(base + (curse ? a.CurseDamageMin : a.MagicDamageMin) + minAdd + skill->m_DamageMin +
-                             extraBoth + f.MagicMinBonus);
+                             extraBoth + m.MasterEffect471);
     r.max = static_cast<int>(base + (curse ? a.CurseDamageMax : a.MagicDamageMax) + maxAdd + skill->m_DamageMax +
-                             extraBoth + f.MagicMaxBonus);
+                             extraBoth + m.MasterEffect473);
     AddHeldBuff92(a, r);
     const CItem& weapon = Item(a, curse ? kPositionLeftHand : kPositionRightHand);
     if (IsStaff(weapon.m_Code) && weapon.m_Valid == 1)
         r.RaisePercent(PowerPercent(weapon, curse ? weapon.m_CursePower : weapon.m_MagicPower));
     const int extra = EffectTotal(a, curse ? 27 : 15);
 
-    r.Add(f.SkillDamageAdd + ElementSkillBonus(a, number) + a.SocketSum18 + BuffValue(a, 179));
+    r.Add(SkillDamageAddition(a) + ElementSkillBonus(a, number) + DamageAddition(a) + BuffValue(a, 179));
     AddCompanionOptions(a, t, r, true);
     if (a.Class == 5 && gObjCalDistance(&a, &t) > 3)
-        r.AddFloat(f.SummonerLongRangeBonus);
+        r.AddFloat(m.MasterEffect660);
     r.Add(EngravingBonus(a, number));
 
     const int roll = RollRange(0, r.max - r.min);
@@ -282,7 +283,7 @@ int CObjAttack::CalcSummonerDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, i
     }
     float excellent = static_cast<float>(a.ExcellentDamageRate) + a.MasterEffects.Effect369;
     if (HasBuff(a, 149))
-        excellent += a.Buff149Excellent;
+        excellent += static_cast<float>(a.CriticalBuffExtraValue);
     if (RollsChance(excellent, ExcellentResistanceOf(t)))
     {
         damage = MagicExcellentDamage(a, r, duel, defense);

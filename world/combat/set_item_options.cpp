@@ -306,10 +306,10 @@ void gObjAddSetOption(OBJECT_DATA* obj, int option, int value)
         Wrap(user.SetMagic, value);
         break;
     case 188:
-        Wrap(user.SetOption188, value);
+        Wrap(user.ElfAttackBuffBonus, value);
         break;
     case 189:
-        Wrap(user.SetOption189, value);
+        Wrap(user.ElfDefenseBuffBonus, value);
         break;
     case 190:
         Wrap(user.SetOption190, value);

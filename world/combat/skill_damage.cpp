@@ -537,20 +537,20 @@ void BookElementBonus(AttackHit& hit)
     switch (gMagicDamage.GetSkillElement(hit.skillNumber))
     {
     case 1:
-        add(m.BookDamageElement1);
+        add(m.MasterEffect448);
         break;
     case 3:
-        add(m.BookDamageElement3);
-        if (gConfigArdo.StunAttrElement5 == 0 && m.BookStunChance > 0 && !IsStunProof(t))
+        add(m.MasterEffect449);
+        if (gConfigArdo.StunAttrElement5 == 0 && m.MasterEffect452 > 0 && !IsStunProof(t))
         {
-            const float chance = IsUser(t) ? m.BookStunChance - static_cast<float>(StunResistanceOf(t)) : 0.0f;
+            const float chance = IsUser(t) ? m.MasterEffect452 - static_cast<float>(StunResistanceOf(t)) : 0.0f;
             if (chance * 100 > static_cast<float>(RandomBelow(10000)))
                 StunUnlessResisted(a, t, 3, kNoCaster);
         }
         break;
     case 4:
-        add(m.BookDamageElement4);
-        if (m.BookPushBackChance > 0 && m.BookPushBackChance > static_cast<float>(RandomBelow(100)))
+        add(m.MasterEffect450);
+        if (m.MasterEffect453 > 0 && m.MasterEffect453 > static_cast<float>(RandomBelow(100)))
             gObjPushBackDistance(&t, &a, 2);
         break;
     default:
@@ -601,7 +601,7 @@ int CObjAttack::CalcSkill76Damage(AttackHit& hit)
     const int high = hit.skill != nullptr ? hit.skill->m_DamageMax : 0;
     if (hit.flags == DAMAGE_FLAG_CRITICAL)
         return high + stats + a.CriticalDamageAdd + BuffValue(a, 5) + BuffValue(a, 148) + BuffValue(a, 149) +
-               a.AttackFigures.CriticalDamageBonus - hit.defense;
+               CriticalDamageBonus(a) - hit.defense;
     if (hit.flags == DAMAGE_FLAG_EXCELLENT)
     {
         const int top = high + stats;

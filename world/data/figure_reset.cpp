@@ -55,7 +55,6 @@ void gObjResetCharacterFigures(OBJECT_DATA& obj)
     // The figures of other subsystems that the recalculation reads.
     obj.ManaShieldManaRate = 0;
     obj.AttackDamageBonus = 0;
-    obj.Buff149Excellent = 0;
     obj.Pentagram = {};
     obj.AttackFigures = {};
 }
@@ -70,7 +69,7 @@ void gObjResetUserCharacterFigures(USER_DATA& user)
     user.SetDamage = user.SetDamageMin = user.SetDamageMax = user.SetMagicPercent = user.SetMagic = 0;
     user.SetDefense = user.SetOption168 = user.SocketSum26 = 0;
     user.SetShieldDefense = 0;
-    user.SetOption188 = user.SetOption189 = user.SetOption190 = 0;
+    user.ElfAttackBuffBonus = user.ElfDefenseBuffBonus = user.SetOption190 = 0;
     user.DefensePercent = user.ExtraDamage = 0;
     user.SocketSum12 = 0;
 }

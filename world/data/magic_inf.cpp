@@ -164,9 +164,7 @@ void ClearMasterSkillEffectData(MasterFigureValues& block)
     block.MasterEffect708 = kept.MasterEffect708;
     block.MasterEffect710 = kept.MasterEffect710;
     // The weapon-bound values of skills 704 and 707 and the block-rate copy of 707.
-    constexpr int kWeapon704 = 8;
-    constexpr int kWeapon707 = 19;
-    block.WeaponValues[kWeapon704] = kept.WeaponValues[kWeapon704];
-    block.WeaponValues[kWeapon707] = kept.WeaponValues[kWeapon707];
+    for (MasterFigureValues::WeaponValue w : {MasterFigureValues::W704, MasterFigureValues::W707})
+        block.WeaponValues[w] = kept.WeaponValues[w];
     block.DefenseSuccessMore[3] = kept.DefenseSuccessMore[3];
 }

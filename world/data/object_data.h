@@ -558,7 +558,8 @@ struct CompanionStateFields
 // last cast paid, and the cast-speed check.
 struct ObjectSkillFields
 {
-    int32_t CriticalBuffExtraValue = 0; // the value of master skill 522 at its last cast
+    int32_t CriticalBuffExtraValue = 0; // the value of master skill 522 at its last cast: the excellent chance
+                                        // its buff 149 adds to the caster's hits
     float BuffChanceRate = 0;         // percent rolled by attack resolution while buff 221 holds (skill 703 + 10)
     int32_t ManaShieldPercent = 0;    // buff effect 21: the share of a damaging hit the mana shield takes
     int32_t AttackDamageLeft = 0;     // the per-attack hand damage figures, raised by buff effects 85 and 93
@@ -1002,7 +1003,6 @@ struct OBJECT_DATA : ObjectConnectionFields,
     // skill figures (subsystem 9) that the character recalculation reads
     uint8_t ManaShieldManaRate = 0; // mana percent of the last mana-shield cast (buff 140)
     int16_t AttackDamageBonus = 0;  // raised by buff effect type 102
-    float Buff149Excellent = 0;     // the excellent value that comes with buff 149
 
     // (stored character block): values of other subsystems that the character load brings and the
     // character save writes back unchanged.

@@ -134,7 +134,8 @@ public:
     int16_t FeatureIndex16 = -1;
     DrainSkillState DrainSkillA;
     DrainSkillState DrainSkillB; // the charge of master skill 392
-    // Percent the elf's attack and defence buffs (master skills 417 to 423) gain; the set-item options add them.
+    // Percent the elf's attack and defence buffs (master skills 417 to 423) gain: set options 188 and 189,
+    // zeroed in every pass of the recalculation.
     uint8_t ElfAttackBuffBonus = 0;
     uint8_t ElfDefenseBuffBonus = 0;
 
@@ -256,8 +257,6 @@ public:
     int16_t SetOption168 = 0;
     int16_t SocketSum26 = 0;    // set option 174 and socket kind 26: BP recovery
     float SetShieldDefense = 0; // 182, per mille
-    uint8_t SetOption188 = 0;
-    uint8_t SetOption189 = 0;
     uint8_t SetOption190 = 0;
     int16_t DefensePercent = 0; // filled by other systems
     int16_t ExtraDamage = 0;    // filled by other systems

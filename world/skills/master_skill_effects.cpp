@@ -35,7 +35,7 @@ template <float M::*F, float OBJECT_DATA::*G> void FloatAndObject(OBJECT_DATA& o
     o.*G = v;
 }
 // The weapon-bound values, in the order of the weapon pass of the recalculation.
-template <int N> void Weapon(OBJECT_DATA& o, float v, int)
+template <MasterFigureValues::WeaponValue N> void Weapon(OBJECT_DATA& o, float v, int)
 {
     o.MasterEffects.WeaponValues[N] = v;
 }
@@ -57,15 +57,6 @@ void ShieldGainPerHit(OBJECT_DATA& o, float v, int)
     o.StatShieldGainPerHit = v;
 }
 
-// Weapon-bound positions (the master weapon pass of the recalculation keeps them in this order).
-enum WeaponValue : int
-{
-    W348 = 0,  W352 = 1,  W398 = 2,  W397 = 3,  W465 = 4,  W399 = 5,  W437 = 6,  W528 = 7,  W704 = 8,
-    W400 = 9,  W466 = 10, W468 = 11, W401 = 12, W436 = 13, W467 = 14, W527 = 15, W402 = 16, W440 = 17,
-    W532 = 18, W707 = 19, W353 = 20, W349 = 21, W350 = 22, W354 = 23, W351 = 24, W355 = 25, W435 = 26,
-    W529 = 27, W531 = 28, W533 = 29, W438 = 30, W439 = 31, W510 = 32, W568 = 33,
-};
-static_assert(W568 + 1 == MasterFigureValues::kWeaponValueCount);
 
 struct EffectRow
 {
@@ -106,14 +97,14 @@ const EffectRow kRows[] = {
     {{341, 602}, Float<&M::BP>},
     {{345}, Float<&M::MasterEffect345>},
     {{347, 603}, Float<&M::PvPAttackRateBonus>},
-    {{348}, Weapon<W348>},
-    {{349}, Weapon<W349>},
-    {{350}, Weapon<W350>},
-    {{351}, Weapon<W351>},
-    {{352}, Weapon<W352>},
-    {{353}, Weapon<W353>},
-    {{354}, Weapon<W354>},
-    {{355}, Weapon<W355>},
+    {{348}, Weapon<M::W348>},
+    {{349}, Weapon<M::W349>},
+    {{350}, Weapon<M::W350>},
+    {{351}, Weapon<M::W351>},
+    {{352}, Weapon<M::W352>},
+    {{353}, Weapon<M::W353>},
+    {{354}, Weapon<M::W354>},
+    {{355}, Weapon<M::W355>},
     {{357, 604}, ObjectFloat<&OBJECT_DATA::ManaCostReduction>},
     {{358, 605}, Float<&M::MasterEffect358>},
     {{359, 606}, Float<&M::MasterEffect359>},
@@ -129,22 +120,22 @@ const EffectRow kRows[] = {
     {{372, 616}, Float<&M::MasterEffect372>},
     {{373, 617}, Float<&M::Effect373>},
     {{386, 488}, Float<&M::CommonMagic>},
-    {{397}, Weapon<W397>},
-    {{398}, Weapon<W398>},
-    {{399}, Weapon<W399>},
-    {{400}, Weapon<W400>},
-    {{401}, Weapon<W401>},
-    {{402}, Weapon<W402>},
+    {{397}, Weapon<M::W397>},
+    {{398}, Weapon<M::W398>},
+    {{399}, Weapon<M::W399>},
+    {{400}, Weapon<M::W400>},
+    {{401}, Weapon<M::W401>},
+    {{402}, Weapon<M::W402>},
     {{405}, Float<&M::MagicMin>},
     {{407}, Float<&M::MagicMax>},
     {{415}, Float<&M::MasterEffect415>},
     {{419}, Float<&M::MasterEffect419>},
     {{421}, Float<&M::MasterEffect421>},
     {{428}, Float<&M::MasterEffect428>},
-    {{435}, Weapon<W435>},
-    {{436}, Weapon<W436>},
-    {{438}, Weapon<W438>},
-    {{439}, Weapon<W439>},
+    {{435}, Weapon<M::W435>},
+    {{436}, Weapon<M::W436>},
+    {{438}, Weapon<M::W438>},
+    {{439}, Weapon<M::W439>},
     {{442}, Float<&M::BowDamageMin>},
     {{443}, Float<&M::BowDamageMax>},
     {{448}, Float<&M::MasterEffect448>},
@@ -153,28 +144,28 @@ const EffectRow kRows[] = {
     {{452}, Float<&M::MasterEffect452>},
     {{453}, Float<&M::MasterEffect453>},
     {{457}, Float<&M::MasterEffect457>},
-    {{465}, Weapon<W465>},
-    {{466}, Weapon<W466>},
-    {{467}, Weapon<W467>},
-    {{468}, Weapon<W468>},
+    {{465}, Weapon<M::W465>},
+    {{466}, Weapon<M::W466>},
+    {{467}, Weapon<M::W467>},
+    {{468}, Weapon<M::W468>},
     {{471}, Float<&M::MasterEffect471>},
     {{473}, Float<&M::MasterEffect473>},
     {{506}, ObjectInt<&OBJECT_DATA::MasterLeadershipBonus>},
     {{526}, Float<&M::RavenAttackSpeed>},
-    {{527}, Weapon<W527>},
-    {{528}, Weapon<W528>},
-    {{529}, Weapon<W529>},
+    {{527}, Weapon<M::W527>},
+    {{528}, Weapon<M::W528>},
+    {{529}, Weapon<M::W529>},
     {{530}, [](OBJECT_DATA& o, float v, int) { o.MasterEffects.RavenStrikeChance[0] = v; }},
-    {{531}, Weapon<W531>},
-    {{532}, Weapon<W532>},
-    {{533}, Weapon<W533>},
+    {{531}, Weapon<M::W531>},
+    {{532}, Weapon<M::W532>},
+    {{533}, Weapon<M::W533>},
     {{534}, [](OBJECT_DATA& o, float v, int) { o.MasterEffects.RavenStrikeChance[1] = v; }},
     {{535}, Float<&M::RavenWearReduction>},
     {{536}, [](OBJECT_DATA& o, float v, int) { o.MasterEffects.RavenStrikeChance[2] = v; }},
     {{538}, Float<&M::RavenIgnoreDefense>},
     {{539}, [](OBJECT_DATA& o, float v, int) { o.MasterEffects.RavenDamage[0] = v; }},
     {{556}, [](OBJECT_DATA& o, float v, int) { o.MasterEffects.DefenseSuccessMore[2] = v; }},
-    {{568}, Weapon<W568>},
+    {{568}, Weapon<M::W568>},
     {{571}, Float<&M::MasterEffect571>},
     {{574}, Float<&M::DefensePerVitality>},
     {{607}, Float<&M::RageDamageMin>},
@@ -191,15 +182,15 @@ const EffectRow kRows[] = {
     {{650}, Float<&M::MasterEffect650>},
     {{660}, Float<&M::MasterEffect660>},
     {{702}, Float<&M::MasterEffect702>},
-    {{704}, Weapon<W704>},
+    {{704}, Weapon<M::W704>},
     {{705}, Float<&M::Effect705>},
-    {{707}, Weapon<W707>},
+    {{707}, Weapon<M::W707>},
     {{708}, Float<&M::MasterEffect708>},
     {{710}, Float<&M::MasterEffect710>},
     // Written only by the weapon and pet rechecks of each recalculation.
-    {{437}, Weapon<W437>, true},
-    {{440}, Weapon<W440>, true},
-    {{510}, Weapon<W510>, true},
+    {{437}, Weapon<M::W437>, true},
+    {{440}, Weapon<M::W440>, true},
+    {{510}, Weapon<M::W510>, true},
 };
 
 const EffectRow* Find(int skill)
@@ -221,8 +212,9 @@ struct Mirror
     int ravenIndex;   // into RavenDamage, -1 none
 };
 constexpr Mirror kMirrors[] = {
-    {W354, &M::Effect354, -1, -1}, {W355, &M::Effect355, -1, -1}, {W402, nullptr, 0, -1}, {W532, nullptr, 1, -1},
-    {W707, nullptr, 3, -1},        {W440, nullptr, 4, -1},        {W529, nullptr, -1, 1},
+    {M::W354, &M::Effect354, -1, -1}, {M::W355, &M::Effect355, -1, -1}, {M::W402, nullptr, 0, -1},
+    {M::W532, nullptr, 1, -1},        {M::W707, nullptr, 3, -1},        {M::W440, nullptr, 4, -1},
+    {M::W529, nullptr, -1, 1},
 };
 } // namespace
 

@@ -2,6 +2,8 @@
 // the duel cut, monsters, skill damage and the charge table of the charged skills.
 #include "tests/world/combat/attack_fixture.h"
 #include "world/combat/damage_flags.h"
+#include "world/data/harmony_block.h"
+#include "world/skills/master_skill_effects.h"
 
 #include <functional>
 #include <string>
@@ -73,7 +75,7 @@ TEST_F(AttackDamageTest, WorkedCasesOfPhysicalHits)
     const auto critical = [](AttackDamageTest&, OBJECT_DATA& a) {
         a.CriticalDamageRate = 100;
         a.CriticalDamageAdd = 7;
-        a.AttackFigures.CriticalDamageBonus = 3;
+        attack::SetHarmonySlot(a, 5, 3); // a weapon's critical-damage harmony option
     };
     const auto excellent = [](AttackDamageTest&, OBJECT_DATA& a) {
         a.ExcellentDamageRate = 100;
@@ -88,8 +90,9 @@ TEST_F(AttackDamageTest, WorkedCasesOfPhysicalHits)
         a.Class = 2;
         t.Hold(kAttacker, 0, kCrossbow);
         t.Rolls(50, 30);
-        a.AttackFigures.BowDamageBonus = 5.5f;
-        a.AttackFigures.BowDamageAdd = 2.0f;
+        // The bow and crossbow strengthenings as the master skill store leaves them.
+        StoreMasterSkillEffect(a, 435, 5.5f, 1);
+        StoreMasterSkillEffect(a, 436, 2.0f, 1);
     };
     const std::vector<PhysicalCase> cases = {
         {"a critical hit is the maximum plus both critical additions", critical, 0, false, 60 + 7 + 3 - 10,
@@ -133,7 +136,7 @@ TEST_F(AttackDamageTest, WorkedCasesOfPhysicalHits)
          [&](AttackDamageTest& t, OBJECT_DATA& a) {
              twoSwords(t, a);
              t.skill_.m_DamageMin = t.skill_.m_DamageMax = 10;
-             a.AttackFigures.SkillDamageAdd = 2;
+             attack::SetHarmonySlot(a, 6, 2); // a weapon's skill-damage harmony option
          },
          0, true, (50 + 12) + (30 + 2) - 10, 0},
         {"a single weapon takes the skill damage", [&](AttackDamageTest& t, OBJECT_DATA&) {
@@ -186,6 +189,8 @@ TEST_F(AttackDamageTest, WorkedCasesOfPhysicalHits)
         a.RidePetSlot = 0;
         a.AttackFigures = {};
         O(kTarget).AttackFigures = {};
+        a.MasterEffects = {};
+        std::fill(std::begin(a.HarmonyRest), std::end(a.HarmonyRest), uint8_t{0});
         for (int position : {0, 1, 8})
             a.pInventory[position].Clear();
         skill_ = CMagicInf();
@@ -304,4 +309,38 @@ TEST_F(MagicDamageTest, SummonerCurseAndMagicHits)
     skill_.m_Skill = 214; // a magic skill: the book does not count
     EXPECT_EQ(gObjAttack.CalcSummonerDamage(&a, &O(kTarget), 10, &skill_, kind, 0), 30 + 10 - 10);
     EXPECT_EQ(gObjAttack.CalcSummonerDamage(&a, &O(kTarget), 100, &skill_, kind, 0), 40 - 100);
+}
+
+// The master values of the magic routines, as the master skill store leaves them: the summoner's magic damage of
+// both ends, of the minimum and of the maximum (a magic hit and a curse alike), and the long-range values of a
+// summoner and of a wizard, which count only beyond 3 cells.
+TEST_F(MagicDamageTest, TheMasterValuesOfTheMagicRoutines)
+{
+    OBJECT_DATA& a = O(kAttacker);
+    OBJECT_DATA& t = O(kTarget);
+    a.Class = 5;
+    a.CurseDamageMin = a.CurseDamageMax = 40;
+    skill_.m_DamageMin = skill_.m_DamageMax = 10;
+    const auto summoner = [&](int skill) {
+        int kind = 0;
+        skill_.m_Skill = skill;
+        return gObjAttack.CalcSummonerDamage(&a, &t, 10, &skill_, kind, 0);
+    };
+    StoreMasterSkillEffect(a, 457, 3.0f, 1);
+    StoreMasterSkillEffect(a, 471, 2.0f, 1);
+    StoreMasterSkillEffect(a, 473, 2.0f, 1);
+    EXPECT_EQ(summoner(214), 30 + 10 + 3 + 2 - 10); // a magic skill
+    EXPECT_EQ(summoner(221), 40 + 10 + 3 + 2 - 10); // a curse
+    StoreMasterSkillEffect(a, 660, 4.0f, 1);
+    EXPECT_EQ(summoner(214), 30 + 10 + 3 + 2 - 10);
+    t.X = static_cast<int16_t>(a.X + 4);
+    EXPECT_EQ(summoner(214), 30 + 10 + 3 + 2 + 4 - 10);
+
+    a.Class = 0;
+    skill_.m_DamageMin = skill_.m_DamageMax = 20;
+    skill_.m_Skill = 9;
+    StoreMasterSkillEffect(a, 641, 6.0f, 1);
+    EXPECT_EQ(Magic(10), 30 + 20 + 6 - 10);
+    t.X = a.X;
+    EXPECT_EQ(Magic(10), 30 + 20 - 10);
 }

@@ -3,7 +3,9 @@
 #include "tests/world/combat/attack_fixture.h"
 #include "world/combat/attack_hit.h"
 #include "world/events/siege/castle_siege.h"
+#include "world/combat/set_item_options.h"
 #include "world/objects/buff_operations.h"
+#include "world/skills/master_skill_effects.h"
 
 #include <functional>
 #include <string>
@@ -195,14 +197,21 @@ TEST_F(DamageChainTest, EachStepOnAFixedHit)
              gConfigArdo.WizardSkill.ManaShieldRate = 10;
          },
          600},
-        {"the user's damage addition", M, [](DamageChainTest& t) { t.O(kAttacker).AttackFigures.UserDamageAdd = 50; },
-         1050},
-        {"and the player damage addition against players", U,
+        {"the user's damage addition of set option 168", M,
+         [](DamageChainTest& t) { gObjAddSetOption(&t.O(kAttacker), 168, 50); }, 1050},
+        {"and the player damage addition of buff effect 101 against players", U,
          [](DamageChainTest& t) {
-             t.O(kAttacker).AttackFigures.UserDamageAdd = 50;
-             t.O(kAttacker).AttackFigures.PlayerDamageAdd = 20;
+             t.LoadBuffTable({101});
+             gObjAddBuffEffect(&t.O(kAttacker), 101, 101, 20, 0, 0, 60, 0, -1);
+             gObjAddSetOption(&t.O(kAttacker), 168, 50);
          },
          1070},
+        {"the player damage addition leaves monsters alone", M,
+         [](DamageChainTest& t) {
+             t.LoadBuffTable({101});
+             gObjAddBuffEffect(&t.O(kAttacker), 101, 101, 20, 0, 0, 60, 0, -1);
+         },
+         1000},
         {"two players in a chaos castle", U,
          [](DamageChainTest& t) { t.O(kAttacker).MapNumber = t.O(U).MapNumber = 18; }, 500},
         {"two players on map 97", U, [](DamageChainTest& t) { t.O(kAttacker).MapNumber = t.O(U).MapNumber = 97; },
@@ -244,15 +253,15 @@ TEST_F(DamageChainTest, EachStepOnAFixedHit)
          1000},
         {"the five additions against players, each truncated", U,
          [](DamageChainTest& t) {
-             float* add = t.O(kAttacker).AttackFigures.PvPDamageAdd;
-             add[0] = 10.5f;
-             add[2] = 2.7f;
-             add[4] = -8.0f;
+             // Three of the five weapon masteries, as the master skill store leaves them.
+             StoreMasterSkillEffect(t.O(kAttacker), 352, 10.5f, 1);
+             StoreMasterSkillEffect(t.O(kAttacker), 439, 2.7f, 1);
+             StoreMasterSkillEffect(t.O(kAttacker), 531, -8.0f, 1);
          },
          1012},
         {"a follow-up hit takes none of them", U,
          [](DamageChainTest& t) {
-             t.O(kAttacker).AttackFigures.PvPDamageAdd[0] = 10.5f;
+             StoreMasterSkillEffect(t.O(kAttacker), 352, 10.5f, 1);
              t.followUp_ = 1;
          },
          1000},

@@ -5,6 +5,7 @@
 #include "world/combat/attack_hit.h"
 #include "world/combat/damage_flags.h"
 #include "world/data/object_table.h"
+#include "world/skills/master_skill_effects.h"
 
 #include <functional>
 #include <string>
@@ -81,7 +82,7 @@ TEST_F(ConsequencesTest, TheReturnedShareIsCappedAtItsSetting)
 TEST_F(ConsequencesTest, AFullReturnEndsTheAttack)
 {
     ClearQueue(kTarget);
-    O(kTarget).AttackFigures.FullReturnChance = 100;
+    StoreMasterSkillEffect(O(kTarget), 316, 100.0f, 1); // the full-return master skill
     AttackHit hit = Hit(kTarget, 300);
     EXPECT_EQ(Run(hit), 1);
     EXPECT_EQ(Queued(kTarget), (std::vector<std::pair<int, int>>{{12, 300}}));
@@ -117,14 +118,15 @@ TEST_F(ConsequencesTest, HitsThatGrow)
         {"a doubled hit is never tripled",
          [](ConsequencesTest& t, AttackHit&) {
              t.O(kAttacker).SocketSetSum44 = 100;
-             t.O(kAttacker).AttackFigures.TripleDamageRate = 100;
+             StoreMasterSkillEffect(t.O(kAttacker), 373, 100.0f, 1);
          },
          2000, DAMAGE_FLAG_DOUBLED, 1000},
-        {"a tripled hit", [](ConsequencesTest& t, AttackHit&) { t.O(kAttacker).AttackFigures.TripleDamageRate = 100; },
+        {"a tripled hit",
+         [](ConsequencesTest& t, AttackHit&) { StoreMasterSkillEffect(t.O(kAttacker), 373, 100.0f, 1); },
          3000, DAMAGE_FLAG_TRIPLED, 2000},
         {"a hit that ignored the defence is not tripled",
          [](ConsequencesTest& t, AttackHit& h) {
-             t.O(kAttacker).AttackFigures.TripleDamageRate = 100;
+             StoreMasterSkillEffect(t.O(kAttacker), 373, 100.0f, 1);
              h.flags = DAMAGE_FLAG_IGNORE_DEFENSE;
          },
          1000, DAMAGE_FLAG_IGNORE_DEFENSE, 0},

@@ -172,7 +172,7 @@ TEST_F(SetItems, PiecesGrantTiersAndTheFullSet)
         const char* Name;
         int Class;
         int Pieces;
-        int SetDefense, AddLife, FullSet, DamageMax, Option188;
+        int SetDefense, AddLife, FullSet, DamageMax, ElfAttackBonus; // option 188
     };
     const Case cases[] = {
         {"one piece: nothing", 1, 1, 0, 0, 0, 25, 0},
@@ -192,7 +192,7 @@ TEST_F(SetItems, PiecesGrantTiersAndTheFullSet)
         Run();
         EXPECT_EQ(c.AddLife, User().AddLife);
         EXPECT_EQ(c.FullSet, User().FullSetActive);
-        EXPECT_EQ(c.Option188, Data().SetOption188);
+        EXPECT_EQ(c.ElfAttackBonus, Data().ElfAttackBuffBonus);
         if (c.Class == 1)
         {
             EXPECT_EQ(c.DamageMax, User().DamageRightMax);

@@ -32,7 +32,7 @@ struct MasterFigureValues
     float Mana = 0;             // MasterEffect338
     float ManaPercent = 0;
     float Buff136BPPercent = 0; // MasterEffect363
-    float Buff152Addition = 0;  // MasterEffect472
+    float Buff152Addition = 0;  // MasterEffect472, also the berserker bonus percent of the attack
 
     // Read by the derived statistics, named after their first skill.
     float Effect303 = 0; // mana recovery
@@ -62,9 +62,18 @@ struct MasterFigureValues
     float MasterEffect419 = 0;
     float MasterEffect428 = 0;
 
-    // The weapon-bound values, in the order of the master weapon pass (see item_option_bonuses.cpp).
-    static constexpr int kWeaponValueCount = 34;
+    // The weapon-bound values, in the order of the master weapon pass (see item_option_bonuses.cpp), each
+    // named after its skill.
+    enum WeaponValue : int
+    {
+        W348 = 0,  W352 = 1,  W398 = 2,  W397 = 3,  W465 = 4,  W399 = 5,  W437 = 6,  W528 = 7,  W704 = 8,
+        W400 = 9,  W466 = 10, W468 = 11, W401 = 12, W436 = 13, W467 = 14, W527 = 15, W402 = 16, W440 = 17,
+        W532 = 18, W707 = 19, W353 = 20, W349 = 21, W350 = 22, W354 = 23, W351 = 24, W355 = 25, W435 = 26,
+        W529 = 27, W531 = 28, W533 = 29, W438 = 30, W439 = 31, W510 = 32, W568 = 33,
+    };
+    static constexpr int kWeaponValueCount = W568 + 1;
     float WeaponValues[kWeaponValueCount] = {};
+    float Weapon(WeaponValue w) const { return WeaponValues[w]; }
     float Wing = 0; // MasterEffect324
 
     // Read by attack resolution.
@@ -73,12 +82,6 @@ struct MasterFigureValues
     float PvPDefenseRateBonus = 0;
     float Buff133Chance = 0;        // percent: the protective buff 133 on being hit
     float IgnoreDefenseSecond = 0;  // beside Effect371
-    // The summoner's book: the damage bonuses of elements 1, 3 and 4, its stun and its push-back chances.
-    float BookDamageElement1 = 0;
-    float BookDamageElement3 = 0;
-    float BookDamageElement4 = 0;
-    float BookStunChance = 0;
-    float BookPushBackChance = 0;
     // Raven of a lord.
     float RavenAttackSpeed = 0;
     float RavenStrikeChance[3] = {}; // strike kinds 1, 2 and 3
@@ -88,34 +91,37 @@ struct MasterFigureValues
 
     // Written by the master skills for readers of their own (attack resolution, the raven, the companions,
     // the summons, the item and object routines), each named after the first skill of its row.
-    float MasterEffect300 = 0;
-    uint8_t MasterEffect300Level = 0; // the level of the skill that set MasterEffect300
+    float MasterEffect300 = 0;        // a target's chance of keeping armour durability against wearing skills
+    uint8_t MasterEffect300Level = 0; // the level of the skill that set MasterEffect300: the share kept
     float MasterEffect305 = 0;
     float MasterEffect312 = 0;
     float MasterEffect321 = 0;
-    float MasterEffect335 = 0;
-    float MasterEffect345 = 0;
+    float MasterEffect335 = 0; // physical damage of classes 1, 3, 4, 6 and 7
+    float MasterEffect345 = 0; // percent raising the combo bonus
     float MasterEffect358 = 0;
     float MasterEffect359 = 0;
     float MasterEffect362 = 0;
-    float MasterEffect372 = 0;
-    float MasterEffect421 = 0;
+    float MasterEffect372 = 0; // chance of a full shield refill per hit
+    float MasterEffect421 = 0; // physical damage of an elf
+    // The summoner's book: the damage bonuses of elements 1, 3 and 4, its stun and its push-back chances.
     float MasterEffect448 = 0;
     float MasterEffect449 = 0;
     float MasterEffect450 = 0;
     float MasterEffect452 = 0;
     float MasterEffect453 = 0;
+    // The summoner's magic and curse damage: both ends, the minimum, the maximum.
     float MasterEffect457 = 0;
-    float MasterEffect469 = 0;
-    float MasterEffect470 = 0;
     float MasterEffect471 = 0;
     float MasterEffect473 = 0;
-    float MasterEffect571 = 0;
-    float MasterEffect630 = 0;
-    float MasterEffect641 = 0;
-    float MasterEffect650 = 0;
-    float MasterEffect660 = 0;
-    float MasterEffect702 = 0;
+    // The mana buffs 150 and 151: the curse and the magic berserker bonus.
+    float MasterEffect469 = 0;
+    float MasterEffect470 = 0;
+    float MasterEffect571 = 0; // double-damage chance of a rage fighter
+    float MasterEffect630 = 0; // a knight's damage at close range
+    float MasterEffect641 = 0; // a wizard's magic damage at long range
+    float MasterEffect650 = 0; // an elf's damage at long range
+    float MasterEffect660 = 0; // a summoner's damage at long range
+    float MasterEffect702 = 0; // the second damage bonus of a kind-3 weapon
     float MasterEffect708 = 0; // added to the duration of the wrath buff
     float MasterEffect710 = 0; // added to the defence value of the wrath buff
 
