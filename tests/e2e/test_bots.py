@@ -55,10 +55,33 @@ def money_frame(zen):
     return bytes([0xC3, 0x12, 0x22, 0xFE, 0, 0]) + struct.pack(">I", zen) + bytes(8)
 
 
+def leave(client):
+    """The character logs out to the character list and the client's connection ends."""
+    client.logout(0)
+    client.wait_closed(timeout=10.0)
+
+
+def stored_money(db, money):
+    """The player's stored zen once it reads `money`, or what it reads after 30 s."""
+    deadline = time.time() + 30
+    query = f"SELECT Money FROM vyronline.Character WHERE Name = '{PLAYER[1]}'"
+    while time.time() < deadline and psql(db, query) != str(money):
+        time.sleep(0.2)
+    return psql(db, query)
+
+
 def stand_beside(client, cell, name):
     """The character steps next to the bot's cell; the bot's index once the viewport shows it."""
     join(client, (cell[0] + 1, cell[1]))
     return sees(client, name)
+
+
+def shop_bot_list(client):
+    """Beside the shop bot, its list asked for: (the bot's index, the list)."""
+    bot = stand_beside(client, SHOP_BOT[1], SHOP_BOT[0])
+    time.sleep(GATE)
+    client.send(msg.pshop_list_request(bot))
+    return bot, client.expect("pshop_list", timeout=10.0)
 
 
 def test_the_buffer_buffs_a_character_that_asks_it_for_a_trade(world):
@@ -77,8 +100,7 @@ def test_the_buffer_buffs_a_character_that_asks_it_for_a_trade(world):
         assert paid["frame"] == money_frame(ZEN - BUFFER[2]), paid
         assert not any(m["name"] == "trade_response" for m in client.backlog), "no trade window opens"
         assert world["valdor"].wait_for(f"[{PLAYER[0]}][{PLAYER[1]}] Use buff bot"), world["valdor"].output()
-        client.logout(0)
-        client.wait_closed(timeout=10.0)
+        leave(client)
     # Leaving without an evolving monster out stores no evolving-monster score.
     assert world["valdor"].wait_for(f"({PLAYER[1]}) Character closed"), world["valdor"].output()
     time.sleep(1)
@@ -125,10 +147,7 @@ def test_the_crafter_turns_the_traded_jewels_into_its_product(world):
 def test_the_shop_bot_sells_its_goods_and_stays_stocked(world):
     client, _ = enter_world(world, *PLAYER, 0)
     with client:
-        bot = stand_beside(client, SHOP_BOT[1], SHOP_BOT[0])
-        time.sleep(GATE)
-        client.send(msg.pshop_list_request(bot))
-        listed = client.expect("pshop_list", timeout=10.0)
+        bot, listed = shop_bot_list(client)
         assert listed["result"] == 1 and listed["seller"] == bot, listed
         assert listed["seller_name"] == SHOP_BOT[0] and listed["title"] == SHOP_BOT[2], listed
         offered = {e["position"]: (e["zen"], e["item"]) for e in listed["entries"]}
@@ -145,13 +164,8 @@ def test_the_shop_bot_sells_its_goods_and_stays_stocked(world):
             money -= BLESS_PRICE
             paid = client.expect("money", where=lambda m, z=money: m["money"] == z, timeout=10.0)
             assert paid["frame"] == money_frame(money), paid
-        client.logout(0)
-        client.wait_closed(timeout=10.0)
-    deadline = time.time() + 30
-    query = f"SELECT Money FROM vyronline.Character WHERE Name = '{PLAYER[1]}'"
-    while time.time() < deadline and psql(world["db"], query) != str(money):
-        time.sleep(0.2)
-    assert psql(world["db"], query) == str(money)
+        leave(client)
+    assert stored_money(world["db"], money) == str(money)
 
 
 def stored_serial(record):
@@ -164,10 +178,7 @@ def test_each_sword_the_shop_bot_sells_is_made_with_a_serial_of_its_own(world):
     psql(world["db"], f"UPDATE vyronline.Character SET Money = {money} WHERE Name = '{PLAYER[1]}'")
     client, _ = enter_world(world, *PLAYER, 0)
     with client:
-        bot = stand_beside(client, SHOP_BOT[1], SHOP_BOT[0])
-        time.sleep(GATE)
-        client.send(msg.pshop_list_request(bot))
-        listed = client.expect("pshop_list", timeout=10.0)
+        bot, listed = shop_bot_list(client)
         swords = [e for e in listed["entries"] if e["zen"] == SWORD_PRICE]
         assert len(swords) == 1, listed["entries"]
         position, shown = swords[0]["position"], swords[0]["item"]
@@ -188,13 +199,8 @@ def test_each_sword_the_shop_bot_sells_is_made_with_a_serial_of_its_own(world):
         client.send(msg.pshop_list_request(bot))
         again = client.expect("pshop_list", timeout=10.0)
         assert again["entries"] == listed["entries"], "the stock never runs out"
-        client.logout(0)
-        client.wait_closed(timeout=10.0)
-    deadline = time.time() + 30
-    query = f"SELECT Money FROM vyronline.Character WHERE Name = '{PLAYER[1]}'"
-    while time.time() < deadline and psql(world["db"], query) != str(money):
-        time.sleep(0.2)
-    assert psql(world["db"], query) == str(money)
+        leave(client)
+    assert stored_money(world["db"], money) == str(money)
     blob = bytes.fromhex(psql(world["db"], f"SELECT encode(Inventory, 'hex') FROM vyronline.Character "
                                            f"WHERE Name = '{PLAYER[1]}'"))
     serials = [stored_serial(blob[32 * p:32 * p + 32]) for p in sorted(places)]

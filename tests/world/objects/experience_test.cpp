@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace
@@ -36,6 +37,23 @@ protected:
                 static_cast<uint8_t>(damage & 0xFF)};
     }
     std::vector<std::vector<uint8_t>> KillMessagesTo(int index) { return FramesTo(index, 0xC3, 0x9C); }
+    // Alice (60) and Bob (40), a party of two plain members of level 10, share the kill of a wolf of that
+    // experience level; what each of them gained.
+    std::pair<uint32_t, uint32_t> PartyShares(int expLevel)
+    {
+        gParty.SetMembersForTest(7, {kAlice, kBob, -1, -1, -1});
+        OBJECT_DATA& alice = Player(kAlice, "alice", 10);
+        OBJECT_DATA& bob = Player(kBob, "bob", 10, 0, 101, 100);
+        alice.PartyNumber = bob.PartyNumber = 7;
+        OBJECT_DATA& wolf = Wolf(0, 10, 100);
+        gObjMonsterExpLevel(wolf) = expLevel;
+        Hit(wolf, 0, kAlice, 60);
+        Hit(wolf, 1, kBob, 40);
+        const uint32_t aliceBefore = alice.Experience;
+        const uint32_t bobBefore = bob.Experience;
+        gObjShareLevelExperience(&wolf, &alice, 40);
+        return {alice.Experience - aliceBefore, bob.Experience - bobBefore};
+    }
 };
 } // namespace
 
@@ -484,19 +502,7 @@ TEST_F(ExperienceTest, MonsterExpLevelExperienceFromTheFormulas)
     // A party of two plain members: 50 by the level, 100 from the party's formula on its damage, times 1.3,
     // shared by level.
     ClearSent();
-    gParty.SetMembersForTest(7, {kAlice, kBob, -1, -1, -1});
-    OBJECT_DATA& alice = Player(kAlice, "alice", 10);
-    OBJECT_DATA& bob = Player(kBob, "bob", 10, 0, 101, 100);
-    alice.PartyNumber = bob.PartyNumber = 7;
-    OBJECT_DATA& wolf = Wolf(0, 10, 100);
-    gObjMonsterExpLevel(wolf) = 5;
-    Hit(wolf, 0, kAlice, 60);
-    Hit(wolf, 1, kBob, 40);
-    const uint32_t aliceBefore = alice.Experience;
-    const uint32_t bobBefore = bob.Experience;
-    gObjShareLevelExperience(&wolf, &alice, 40);
-    EXPECT_EQ(alice.Experience - aliceBefore, 65u);
-    EXPECT_EQ(bob.Experience - bobBefore, 65u);
+    EXPECT_EQ(PartyShares(5), (std::pair<uint32_t, uint32_t>{65, 65}));
 }
 
 // The sample's formula file laid out the same way: a monster of experience level 20 against level 10 takes the
@@ -512,23 +518,11 @@ TEST_F(ExperienceTest, TheSampleFormulaFileGivesTheMonsterExpLevelExperience)
     OBJECT_DATA& wolf = Wolf(0, 10, 100);
     gObjMonsterExpLevel(wolf) = 20;
     Hit(wolf, 0, kAlice, 60);
-    uint32_t before = alone.Experience;
+    const uint32_t before = alone.Experience;
     gObjShareLevelExperience(&wolf, &alone, 40);
     EXPECT_EQ(alone.Experience - before, 75u);
     EXPECT_EQ(KillMessagesTo(kAlice), std::vector<std::vector<uint8_t>>{KillExp(0, 75, 40)});
-
-    gParty.SetMembersForTest(7, {kAlice, kBob, -1, -1, -1});
-    OBJECT_DATA& alice = Player(kAlice, "alice", 10);
-    OBJECT_DATA& bob = Player(kBob, "bob", 10, 0, 101, 100);
-    alice.PartyNumber = bob.PartyNumber = 7;
-    OBJECT_DATA& again = Wolf(0, 10, 100);
-    gObjMonsterExpLevel(again) = 20;
-    Hit(again, 0, kAlice, 60);
-    Hit(again, 1, kBob, 40);
-    before = alice.Experience;
-    gObjShareLevelExperience(&again, &alice, 40);
-    EXPECT_EQ(alice.Experience - before, 81u);
-    EXPECT_EQ(bob.Experience - (gObjLevelExperience(9)), 81u);
+    EXPECT_EQ(PartyShares(20), (std::pair<uint32_t, uint32_t>{81, 81}));
 }
 
 TEST_F(ExperienceTest, APartyKillerFarFromTheMonsterSharesNothingButSetsTheZen)
