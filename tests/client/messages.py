@@ -1158,7 +1158,11 @@ PARSERS.update({
 
 
 def parse_talk_window(f):
-    """C3 0B 30: 3 window code | 4-10 the seven combination rates (combination windows only)."""
+    """C3 0B 30: 3 window code | 4-10 the seven combination rates (combination windows only); the fixed shop of NPC
+    class 492 answers C3 06 30 00 27 00, whose bytes 4-5 are not named."""
+    if len(f) == 6:
+        need(f, 6, "fixed shop talk window")
+        return {"window": f[3], "rates": []}
     need(f, 11, "talk window")
     return {"window": f[3], "rates": list(f[4:11])}
 

@@ -2,7 +2,7 @@
 trade: she gives him her two buffs, says her thanks and takes her price in zen, and no trade window opens. He
 then trades three jewels of grace to the crafter Smithy, who shows him the jewel of spirit they make and, on OK,
 creates it in his bag. The shop bot Tallow lists its goods to him and sells him jewels of bless for zen, and its shop
-stays stocked. Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback
+stays stocked; its sword, bought twice, comes from the storage service each time with a serial of its own. Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback
 ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import struct
 import time
@@ -23,6 +23,8 @@ CRAFTER = ("Smithy", (136, 130))
 SHOP_BOT = ("Tallow", (144, 130), "Tallow's Provisions")
 # data/Data/Character/Bots/ShopBot.xml: its first goods, placed at the first shop position
 BLESS, BLESS_PRICE, SHOP_POSITION = 14 * 512 + 13, 300, 204
+# and its sword (0,1) of level 3, which a serial check on (the sample's ItemSerialCheck 1) lets out only with a serial
+SWORD, SWORD_LEVEL, SWORD_PRICE = 0 * 512 + 1, 3, 12000
 # data/Data/Character/Bots/BuffBot.xml: buff, group (its EffectType in BuffEffectManager.xml), duration, value
 BUFFS = ((1, 1, 600, 25), (2, 2, 600, 20))
 THANKS = "Take my blessings, traveller."  # language text 367
@@ -53,10 +55,33 @@ def money_frame(zen):
     return bytes([0xC3, 0x12, 0x22, 0xFE, 0, 0]) + struct.pack(">I", zen) + bytes(8)
 
 
+def leave(client):
+    """The character logs out to the character list and the client's connection ends."""
+    client.logout(0)
+    client.wait_closed(timeout=10.0)
+
+
+def stored_money(db, money):
+    """The player's stored zen once it reads `money`, or what it reads after 30 s."""
+    deadline = time.time() + 30
+    query = f"SELECT Money FROM vyronline.Character WHERE Name = '{PLAYER[1]}'"
+    while time.time() < deadline and psql(db, query) != str(money):
+        time.sleep(0.2)
+    return psql(db, query)
+
+
 def stand_beside(client, cell, name):
     """The character steps next to the bot's cell; the bot's index once the viewport shows it."""
     join(client, (cell[0] + 1, cell[1]))
     return sees(client, name)
+
+
+def shop_bot_list(client):
+    """Beside the shop bot, its list asked for: (the bot's index, the list)."""
+    bot = stand_beside(client, SHOP_BOT[1], SHOP_BOT[0])
+    time.sleep(GATE)
+    client.send(msg.pshop_list_request(bot))
+    return bot, client.expect("pshop_list", timeout=10.0)
 
 
 def test_the_buffer_buffs_a_character_that_asks_it_for_a_trade(world):
@@ -75,8 +100,7 @@ def test_the_buffer_buffs_a_character_that_asks_it_for_a_trade(world):
         assert paid["frame"] == money_frame(ZEN - BUFFER[2]), paid
         assert not any(m["name"] == "trade_response" for m in client.backlog), "no trade window opens"
         assert world["valdor"].wait_for(f"[{PLAYER[0]}][{PLAYER[1]}] Use buff bot"), world["valdor"].output()
-        client.logout(0)
-        client.wait_closed(timeout=10.0)
+        leave(client)
     # Leaving without an evolving monster out stores no evolving-monster score.
     assert world["valdor"].wait_for(f"({PLAYER[1]}) Character closed"), world["valdor"].output()
     time.sleep(1)
@@ -123,10 +147,7 @@ def test_the_crafter_turns_the_traded_jewels_into_its_product(world):
 def test_the_shop_bot_sells_its_goods_and_stays_stocked(world):
     client, _ = enter_world(world, *PLAYER, 0)
     with client:
-        bot = stand_beside(client, SHOP_BOT[1], SHOP_BOT[0])
-        time.sleep(GATE)
-        client.send(msg.pshop_list_request(bot))
-        listed = client.expect("pshop_list", timeout=10.0)
+        bot, listed = shop_bot_list(client)
         assert listed["result"] == 1 and listed["seller"] == bot, listed
         assert listed["seller_name"] == SHOP_BOT[0] and listed["title"] == SHOP_BOT[2], listed
         offered = {e["position"]: (e["zen"], e["item"]) for e in listed["entries"]}
@@ -143,10 +164,45 @@ def test_the_shop_bot_sells_its_goods_and_stays_stocked(world):
             money -= BLESS_PRICE
             paid = client.expect("money", where=lambda m, z=money: m["money"] == z, timeout=10.0)
             assert paid["frame"] == money_frame(money), paid
-        client.logout(0)
-        client.wait_closed(timeout=10.0)
-    deadline = time.time() + 30
-    query = f"SELECT Money FROM vyronline.Character WHERE Name = '{PLAYER[1]}'"
-    while time.time() < deadline and psql(world["db"], query) != str(money):
-        time.sleep(0.2)
-    assert psql(world["db"], query) == str(money)
+        leave(client)
+    assert stored_money(world["db"], money) == str(money)
+
+
+def stored_serial(record):
+    """The 64-bit serial of a 32-byte stored item: its high half at 3-6, its low half at 16-19 (high bytes first)."""
+    return (struct.unpack_from(">I", record, 3)[0] << 32) | struct.unpack_from(">I", record, 16)[0]
+
+
+def test_each_sword_the_shop_bot_sells_is_made_with_a_serial_of_its_own(world):
+    money = 2 * SWORD_PRICE + 500
+    psql(world["db"], f"UPDATE vyronline.Character SET Money = {money} WHERE Name = '{PLAYER[1]}'")
+    client, _ = enter_world(world, *PLAYER, 0)
+    with client:
+        bot, listed = shop_bot_list(client)
+        swords = [e for e in listed["entries"] if e["zen"] == SWORD_PRICE]
+        assert len(swords) == 1, listed["entries"]
+        position, shown = swords[0]["position"], swords[0]["item"]
+
+        places = set()
+        for _ in range(2):
+            time.sleep(GATE)
+            client.send(msg.pshop_buy(bot, SHOP_BOT[0], position, SWORD, SWORD_PRICE))
+            money -= SWORD_PRICE
+            paid = client.expect("money", where=lambda m, z=money: m["money"] == z, timeout=10.0)
+            assert paid["frame"] == money_frame(money), paid
+            # The answer comes with the item the storage service made: the sword the list showed, in the bag.
+            bought = client.expect("pshop_buy", timeout=15.0)
+            assert bought["frame"][:7] == bytes([0xC1, 0x14, 0x3F, 0x06, 0x01]) + bot.to_bytes(2, "big"), bought
+            assert bought["item"] == shown, (bought["item"].hex(), shown.hex())
+            assert BAG <= bought["position"] < 76 and bought["position"] not in places, bought
+            places.add(bought["position"])
+        client.send(msg.pshop_list_request(bot))
+        again = client.expect("pshop_list", timeout=10.0)
+        assert again["entries"] == listed["entries"], "the stock never runs out"
+        leave(client)
+    assert stored_money(world["db"], money) == str(money)
+    blob = bytes.fromhex(psql(world["db"], f"SELECT encode(Inventory, 'hex') FROM vyronline.Character "
+                                           f"WHERE Name = '{PLAYER[1]}'"))
+    serials = [stored_serial(blob[32 * p:32 * p + 32]) for p in sorted(places)]
+    assert all(blob[32 * p] == SWORD & 0xFF and (blob[32 * p + 1] >> 3) & 0x0F == SWORD_LEVEL for p in places)
+    assert len(set(serials)) == 2 and 0 not in serials, serials

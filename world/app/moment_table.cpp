@@ -707,9 +707,10 @@ constinit AskMoment<EventSaysYes, int> gMomentMonsterAttackable = {
     [](int index) { return YesWhen(g_ImperialGuardian.IsAttackableMonster(index)); },
 };
 
-// The castle map's battle: the chaos castles.
+// The castle maps' battles: the chaos castles', and the survival battle's on map 97.
 constinit AskMoment<EventSaysYes, int> gMomentCastleBattleRuns = {
     ChaosCastleBattleRuns,
+    ChaosCastleFinalBattleRuns,
 };
 
 // A temple's state: the temple event.

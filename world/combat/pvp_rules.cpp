@@ -23,7 +23,6 @@ constexpr int kSiegeMap = 30;
 constexpr int kSiegeBattleState = 7;
 constexpr int kDuelArenaMap = 6;
 constexpr int kSurvivalMap = 97;
-constexpr int kEventPlaying = 2;
 constexpr int kRoomPlaying = 3;
 constexpr int kLongGuildWar = 1;
 
@@ -104,14 +103,10 @@ int CObjBaseAttack::CheckPvpAllowed(OBJECT_DATA* user, OBJECT_DATA* target)
         if (!IsChaosCastleMap(targetMap))
             return 0;
     }
-    else if (IsChaosCastleMap(map))
+    else if (IsChaosCastleMap(map) || map == kSurvivalMap)
     {
+        // A castle's own battle, or on map 97 the survival battle's.
         if (!gMomentCastleBattleRuns.Ask(map))
-            return 0;
-    }
-    else if (map == kSurvivalMap)
-    {
-        if (gWorldState.devilSquareFinal.State != kEventPlaying)
             return 0;
     }
     else if (nonPK)

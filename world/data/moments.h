@@ -295,7 +295,7 @@ extern AskMoment<EventSaysYes, int, int> gMomentMayAttackPlayer;
 extern AskMoment<EventSaysYes, int, int> gMomentMayAttackObelisk;
 // The monster of an event's zone may be attacked now (its slot).
 extern AskMoment<EventSaysYes, int> gMomentMonsterAttackable;
-// An event's battle runs on the castle map.
+// An event's battle runs on the map: a chaos castle's, or the survival battle's on map 97.
 extern AskMoment<EventSaysYes, int> gMomentCastleBattleRuns;
 // The temple event: a temple's state (its number), whether the user of a slot is protected on its map, the team
 // of a user on a temple map (the map, his slot), and whether a user holds the relic.

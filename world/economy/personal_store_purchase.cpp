@@ -11,6 +11,7 @@
 #include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/data/items/item_attribute.h"
+#include "world/wire/item_create.h"
 #include "world/wire/item_encoding.h"
 #include "world/items/pshop_jewel_payment.h"
 #include "world/items/pentagram_item.h"
@@ -18,6 +19,7 @@
 #include "world/wire/links/pellam_requests.h"
 #include "world/wire/links/kestrin_requests.h"
 #include "world/wire/links/warehouse_requests.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/monsters/bot_system.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/money.h"
@@ -371,7 +373,11 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
     }
     CItem& item = s.pInventory[position];
     const char* itemName = item.IsItem() ? ItemAttribute[item.m_Code].Name : "";
-    if (item.IsItem() && IsSerialZeroItemBlocked(item) != 0)
+    const bool bot = IsBotSeller(s);
+    const bool serialZero = item.IsItem() && IsSerialZeroItemBlocked(item) != 0;
+    // A bot's goods are stock without serials: the copy a buyer gets that needs one is made by the storage service.
+    const bool madeByStorage = bot && serialZero;
+    if (serialZero && !bot)
     {
         WorldNoticeText(sellerIndex, 259);
         Refill(o);
@@ -418,7 +424,6 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
         return refuse("Did Not Choose Item Price", PSHOP_BUY_NO_PRICE);
 
     // Balances and the price compare as unsigned numbers: a negative zen price is never affordable.
-    const bool bot = IsBotSeller(s);
     const Currency currency = ShopCurrency(s);
     if (Balance(o, currency) < static_cast<uint32_t>(price) && (!bot || currency != Currency::None))
     {
@@ -473,17 +478,20 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
         return refuse("Exceeding Zen of the Host", PSHOP_BUY_BLOCKED);
     if (!bot && currency == Currency::Ruud && !AmountFits(s.lpUserData->Ruud, price, BALANCE_MAX))
         return refuse("Exceeding Zen of the Host", PSHOP_BUY_BLOCKED);
-    TradeCountGuard tradeCount(item);
+    // A bot's stock never runs out: the buyer gets a copy, and a pentagram item's trade count drops on that copy.
+    CItem botCopy = item;
+    CItem& sold = bot ? botCopy : item;
+    TradeCountGuard tradeCount(sold);
     const bool pentagram = gPentagramSystem.IsPentagramItem(item.m_Code);
-    const float countBefore = item.m_Durability;
+    const float countBefore = sold.m_Durability;
     if (pentagram)
     {
-        if (item.m_Durability < 1.0f)
+        if (sold.m_Durability < 1.0f)
         {
             gLog.LogAdd("[PShop][%s][%s] PentagramItem Trans Count Not Exist!!", o.AccountID, o.Name);
             return;
         }
-        if (CheckPentagramJewelIndexSpace(index, item) == 0)
+        if (CheckPentagramJewelIndexSpace(index, sold) == 0)
         {
             gLog.LogAdd("[PShop][%s][%s] PentagramJewel Free DB Not Exist!!", o.AccountID, o.Name);
             SendBuyResult(index, sellerIndex, PSHOP_BUY_NO_ROOM, 0);
@@ -493,22 +501,39 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
     }
     if (paidInJewels && PShopCheckSellerJewelRoom(index, sellerIndex, jewels[0], jewels[1], jewels[2]) != 1)
         return refuse("Seller Inventory is Full", PSHOP_BUY_SELLER_FULL);
-    const int placed = gObjInventoryInsertItem(index, item);
-    if (placed == GRID_NO_PLACE)
+    if (madeByStorage && !KestrinLinkReady())
+    {
+        gLog.LogAdd("[BOTSTORE] [%s][%s] PShop Item Buy Request Failed : [%s][%s] the storage service is not connected",
+                    o.AccountID, o.Name, s.AccountID, s.Name);
+        SendBuyResult(index, sellerIndex, PSHOP_BUY_UNUSABLE, 0);
+        return;
+    }
+    const ITEM_ATTRIBUTE& soldAttr = ItemAttribute[sold.m_Code];
+    int placed = GRID_NO_PLACE;
+    const bool room = madeByStorage ? gObjInventoryHasRoom(index, soldAttr.Height, soldAttr.Width)
+                                    : (placed = gObjInventoryInsertItem(index, sold)) != GRID_NO_PLACE;
+    if (!room)
         return refuse("No Room to Buy Item", PSHOP_BUY_NO_ROOM);
 
     // From here the sale completes: nothing below can refuse.
     tradeCount.Keep();
     if (pentagram)
     {
+        // A bot's pentagram goods carry empty sockets: it has no errtel records to hand over.
         int moved = 0;
-        TransPentagramJewelInfo(index, placed, sellerIndex, item, moved);
+        if (!madeByStorage)
+            TransPentagramJewelInfo(index, placed, sellerIndex, sold, moved);
         gLog.LogAdd("[PShop] [%s][%s] PShop Item Buy : Result Trade Count - %d --> %d, JewelCount = %d", o.AccountID,
-                    o.Name, static_cast<int>(countBefore), static_cast<int>(item.m_Durability), moved);
+                    o.Name, static_cast<int>(countBefore), static_cast<int>(sold.m_Durability), moved);
     }
     if (paidInJewels)
         PShopTransferJewels(index, sellerIndex, jewels, plan);
-    const CItem sold = item;
+    if (madeByStorage)
+        ItemCreate(index, ITEM_CREATE_BOT_SHOP, 0, 0, sold.m_Code, static_cast<uint8_t>(sold.m_Level),
+                   static_cast<uint8_t>(sold.m_Durability), sold.m_SkillFlag, sold.m_LuckFlag, sold.m_OptionLevel,
+                   static_cast<int16_t>(sellerIndex), sold.m_Excellent, sold.m_SetOption, 0, sold.m_Socket,
+                   sold.m_SocketBonus);
+    const CItem record = sold;
     if (!bot)
     {
         const ITEM_ATTRIBUTE& attr = ItemAttribute[item.m_Code];
@@ -525,16 +550,18 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
     // The item went one way and the price the other: both characters are stored together, as a trade's are.
     if (!bot)
         GJSetCharacterPairInfo(o, s);
-    SendBuyResult(index, sellerIndex, PSHOP_BUY_DONE, placed);
+    // An item the storage service makes is answered when it arrives, with its place in the bag.
+    if (!madeByStorage)
+        SendBuyResult(index, sellerIndex, PSHOP_BUY_DONE, placed);
     gLog.LogAdd("[PShop] [%s][%s][%s] PShop Item Buy Request Succeed : [%s][%s][%s](ZenPrice = %d(ZenCommision:%d), "
                 "BJPrice = %d(BJCommision:%d), SJPrice = %d(SJCommision:%d), CJPrice = %d(CJCommision:%d), "
                 "ItemType:%d(%s), ItemLevel : %d, ItemDur : %d, Serial : %u, BuyKind : %d",
                 o.AccountID, o.Name, Address(o), s.AccountID, s.Name, Address(s), price, RoundedPercent(price, 1),
                 jewels[0], RoundedPercent(jewels[0], 3), jewels[1], RoundedPercent(jewels[1], 3), jewels[2],
-                RoundedPercent(jewels[2], 3), sold.m_Code, ItemAttribute[sold.m_Code].Name, sold.m_Level,
-                static_cast<int>(sold.m_Durability), static_cast<uint32_t>(sold.m_Serial), request->BuyKind);
+                RoundedPercent(jewels[2], 3), record.m_Code, ItemAttribute[record.m_Code].Name, record.m_Level,
+                static_cast<int>(record.m_Durability), static_cast<uint32_t>(record.m_Serial), request->BuyKind);
     if (bot && GetBotType(sellerIndex) == kBotShopKind && gBotShopLog)
         gBotShopLog->Output("[BOT SHOP] [%s][%s][%s] Buy %s from %s for %d", Address(o), o.AccountID, o.Name,
-                            ItemAttribute[sold.m_Code].Name, s.Name, price);
+                            ItemAttribute[record.m_Code].Name, s.Name, price);
     AfterSale(s);
 }

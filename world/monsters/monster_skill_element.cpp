@@ -63,6 +63,23 @@ int RuleB(int t, int v, double life)
     }
 }
 
+// What a lasting life change keeps for each second: the percent itself for t 101 and 102 (so each second takes v %
+// of the life of that moment), the amount for t 111 and 112; 0 for any other t.
+int LastingLifeChange(int t, int v)
+{
+    switch (t)
+    {
+    case 101:
+    case 111:
+        return v;
+    case 102:
+    case 112:
+        return -v;
+    default:
+        return 0;
+    }
+}
+
 int Duration(int ct)
 {
     return ct == -1 ? -10 : ct;
@@ -149,7 +166,7 @@ void TMonsterSkillElement::ForceSkillElement(int monsterIndex, int targetIndex)
         const int delta = RuleB(IncAndDecType, v, t.Life);
         if (IncAndDecType > 100)
         {
-            t.ElementLifeChange = delta;
+            t.ElementLifeChange = LastingLifeChange(IncAndDecType, v);
             t.ElementLifeChangeMode = IncAndDecType > 110 ? 110 : 100;
             t.ElementLifeChangeTime = ct;
         }

@@ -34,10 +34,12 @@ constexpr int kLevelGapBonus = 200;
 constexpr int kPetZenBonus = 6762;
 constexpr int kZenRings[] = {6732, 6733, 6734, 6822};
 constexpr int kLevelExpZenRings[] = {6732, 6733, 6734};
-// The formula positions of the MonsterExpLevel experience in the Exp section.
+// The formula positions of the MonsterExpLevel experience in the Exp section: the first formula by the level,
+// the second by who dealt the damage, one attacker or a party. Position 2 is not read.
 constexpr int kExpFormulaBelowLevel = 0;
 constexpr int kExpFormulaOtherwise = 1;
-constexpr int kExpFormulaDamageShare = 2;
+constexpr int kExpFormulaDamageAlone = 3;
+constexpr int kExpFormulaDamageParty = 4;
 
 // Only players earn experience; another object handed a share is logged with the rule's line.
 bool IsPlayerShare(const OBJECT_DATA& o, int line)
@@ -186,15 +188,16 @@ int FormulaInt(const FormulaEntry& formula, std::initializer_list<int> args)
     return static_cast<int>(value);
 }
 
-// The MonsterExpLevel experience before the rates: the first formula by the level, the second by the damage.
-uint64_t LevelExperienceBase(int monsterExpLevel, int level, int damage, int maxLife)
+// The MonsterExpLevel experience before the rates: the first formula by the level, the second (of one attacker or
+// of a party) by the damage.
+uint64_t LevelExperienceBase(int monsterExpLevel, int level, int damage, int maxLife, int damageFormula)
 {
     const int smaller = std::min(monsterExpLevel, level);
     const FormulaEntry& first =
         gFormulaData.Exp[monsterExpLevel < level ? kExpFormulaBelowLevel : kExpFormulaOtherwise];
     const int base = FormulaInt(first, {smaller, level, monsterExpLevel, level});
     const int dealt = std::min(damage, maxLife);
-    return static_cast<uint64_t>(FormulaInt(gFormulaData.Exp[kExpFormulaDamageShare], {base, dealt, maxLife}));
+    return static_cast<uint64_t>(FormulaInt(gFormulaData.Exp[damageFormula], {base, dealt, maxLife}));
 }
 
 uint64_t CapAtNextLevel(const OBJECT_DATA& o, uint64_t share)
@@ -442,7 +445,7 @@ uint32_t gObjLevelExpSingle(OBJECT_DATA* lpObj, OBJECT_DATA* lpMonster, int dama
         sendMessage = false;
         return 0;
     }
-    uint64_t share = LevelExperienceBase(gObjMonsterExpLevel(m), LevelOf(p), damage, maxLife);
+    uint64_t share = LevelExperienceBase(gObjMonsterExpLevel(m), LevelOf(p), damage, maxLife, kExpFormulaDamageAlone);
     if (IsBloodCastleMap(p.MapNumber))
         share = share * 50 / 100;
     const uint32_t x = GiveKillExperience(p, m, share, EXP_KIND_SINGLE, sendMessage);
@@ -467,7 +470,9 @@ void gObjLevelExpParty(int partyNumber, int killerIndex, OBJECT_DATA* lpMonster,
         return;
     const double factor = gObjLevelExpPartyFactor(party.count, gObjIsSetParty(party.classes));
     const uint64_t total = static_cast<uint64_t>(
-        static_cast<double>(LevelExperienceBase(gObjMonsterExpLevel(m), party.top, partyDamage, maxLife)) * factor);
+        static_cast<double>(LevelExperienceBase(gObjMonsterExpLevel(m), party.top, partyDamage, maxLife,
+                                                kExpFormulaDamageParty)) *
+        factor);
     // The party's experience is shared by the members' levels, as the kill experience of a party is.
     for (int i = 0; i < party.count; ++i)
     {
@@ -523,7 +528,8 @@ void gObjShareLevelExperience(OBJECT_DATA* lpMonster, OBJECT_DATA* lpKiller, int
         gObjLevelExpSingle(&attacker, lpMonster, entry.Damage, maxLife, sendMessage,
                            attacker.m_Index == k.m_Index ? damage : 0);
         zen = static_cast<int>(std::min<int64_t>(
-            LevelExperienceBase(gObjMonsterExpLevel(m), LevelOf(attacker), entry.Damage, maxLife),
+            LevelExperienceBase(gObjMonsterExpLevel(m), LevelOf(attacker), entry.Damage, maxLife,
+                                kExpFormulaDamageAlone),
             std::numeric_limits<int>::max()));
     }
     for (int i = 0; i < partyCount; ++i)

@@ -28,6 +28,7 @@ enum ItemCreateDestination : uint16_t
     ITEM_CREATE_GAMBLING = 0xE5,
     ITEM_CREATE_PENTAGRAM_BOX = 0xE6,
     ITEM_CREATE_JEWEL_OUT = 0xE7,
+    ITEM_CREATE_BOT_SHOP = 0xE8, // a shop bot's sale: the purchase answer goes out when the item arrives
     ITEM_CREATE_QUEST_REWARD = 0xE9,
     ITEM_CREATE_LUCKY_COIN = 0xEA,
     ITEM_CREATE_INVENTORY = 0xEB,

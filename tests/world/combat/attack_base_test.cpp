@@ -2,6 +2,7 @@
 // skill side effects, the two hit checks with their strike marks, the effective defence and the party count.
 #include "tests/world/combat/attack_fixture.h"
 #include "world/combat/damage_flags.h"
+#include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/instanced/devil_square_final.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/data/items/item_attribute.h"
@@ -222,10 +223,16 @@ TEST_F(AttackBaseTest, TheSeventeenRulesBetweenUsers)
          1},
         {"a chaos castle that does not run refuses", [](OBJECT_DATA& u, OBJECT_DATA& t) { BothOn(u, t, 20); }, 0},
         {"map 97 refuses while its event does not play", [](OBJECT_DATA& u, OBJECT_DATA& t) { BothOn(u, t, 97); }, 0},
-        {"map 97 allows while it plays",
+        {"map 97 refuses while only the devil square tournament plays",
          [](OBJECT_DATA& u, OBJECT_DATA& t) {
              BothOn(u, t, 97);
              g_DevilSquareFinal.State = 2;
+         },
+         0},
+        {"map 97 allows while the survival battle plays",
+         [](OBJECT_DATA& u, OBJECT_DATA& t) {
+             BothOn(u, t, 97);
+             g_ChaosCastleFinal.Arena().State = 2;
          },
          1},
         {"the no-kill server refuses elsewhere", [](OBJECT_DATA&, OBJECT_DATA&) { gConfigread.NonPK = 1; }, 0},
@@ -253,6 +260,7 @@ TEST_F(AttackBaseTest, TheSeventeenRulesBetweenUsers)
         gConfigArdo.EnableAttackBlockInSafeZone = 0;
         g_CastleSiege.State = 0;
         g_DevilSquareFinal.State = 0;
+        g_ChaosCastleFinal.Arena().State = 0;
         gMapAttribute.m_Rows = {};
         guild.WarState = other.WarState = other.WarType = 0;
         u.lpUserData->lpGuild = t.lpUserData->lpGuild = nullptr;
@@ -268,6 +276,7 @@ TEST_F(AttackBaseTest, TheSeventeenRulesBetweenUsers)
     }
     g_CastleSiege.State = 0;
     g_DevilSquareFinal.State = 0;
+    g_ChaosCastleFinal.Arena().State = 0;
 }
 
 TEST_F(AttackBaseTest, SkillSideEffects)

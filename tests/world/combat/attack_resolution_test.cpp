@@ -4,6 +4,8 @@
 #include "tests/world/combat/attack_fixture.h"
 #include "world/combat/damage_flags.h"
 #include "world/economy/custom_attack.h"
+#include "world/events/instanced/chaos_castle_final.h"
+#include "world/events/instanced/devil_square_final.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/world/ferea_boss_zone.h"
@@ -409,6 +411,61 @@ TEST_F(AttackResolutionTest, AGateTheDefendersOpenedCannotBeStruckDuringTheSiege
 
     g_CastleSiege.NpcRecords.clear();
     g_CastleSiege.State = savedState;
+}
+
+// Map 97 is the survival battle's: players there fight while that battle plays, whatever the devil square
+// tournament (on map 102) is doing.
+TEST_F(AttackResolutionTest, OnMap97PlayersFightOnlyWhileTheSurvivalBattlePlays)
+{
+    ASSERT_TRUE(LoadOpenTerrain(MapC[97], 97));
+    struct Case
+    {
+        const char* what;
+        int survival; // the survival battle's state
+        uint8_t tournament;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"neither plays", CC_STATE_CLOSED, DSF_STATE_NONE, false},
+        {"only the tournament plays", CC_STATE_CLOSED, DSF_STATE_PLAYING, false},
+        {"the survival battle plays", CC_STATE_PLAYING, DSF_STATE_NONE, true},
+    };
+    const int survival = g_ChaosCastleFinal.Arena().State;
+    const int minPlayer = g_ChaosCastleFinal.MinPlayer;
+    const uint8_t tournament = g_DevilSquareFinal.State;
+    g_ChaosCastleFinal.MinPlayer = 0; // the battle plays with the two on the map, entered or not
+    O(kAttacker).AttackIntervalMs = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (int index : {kAttacker, kTarget})
+        {
+            O(index).MapNumber = 97;
+            O(index).Life = 1000.0;
+        }
+        g_ChaosCastleFinal.Arena().State = CC_STATE_CLOSED;
+        if (c.survival == CC_STATE_PLAYING)
+            g_ChaosCastleFinal.SetState(CC_STATE_PLAYING);
+        ASSERT_EQ(g_ChaosCastleFinal.GetCurrentState(), c.survival);
+        g_DevilSquareFinal.State = c.tournament;
+        const bool hit = RequestUntil(kTarget, kTarget, 30, [](const Bytes& f) { return DamageOf(f) > 0; });
+        EXPECT_EQ(hit, c.hits);
+        if (hit)
+        {
+            // 50 less the defence of 10, halved between players on the castle maps.
+            const Bytes expected = {0xC1, 0x14, 0xDF, 0, static_cast<uint8_t>(kTarget), 0, 20, 0, 0, 0, 0, 0,
+                                    20, 0, 0, 0, 0, 0, 0, 0};
+            EXPECT_EQ(Damage(kTarget).back(), expected);
+        }
+        else
+        {
+            EXPECT_TRUE(Damage(kTarget).empty());
+            EXPECT_DOUBLE_EQ(O(kTarget).Life, 1000.0);
+        }
+    }
+    g_ChaosCastleFinal.Arena().State = survival;
+    g_ChaosCastleFinal.MinPlayer = minPlayer;
+    g_DevilSquareFinal.State = tournament;
 }
 
 TEST_F(AttackResolutionTest, APlainAttackFromAfarIsRefusedWhereTheAttackAreaRuleRefusesIt)

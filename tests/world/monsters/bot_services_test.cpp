@@ -1,4 +1,5 @@
-// What the bots do for players: the buffer's buffs for zen, the shop bot's stock and the crafter's recipes.
+// What the bots do for players: the buffer's buffs for zen, the shop bot's stock and sales, and the crafter's
+// recipes.
 #include "tests/world/monsters/bot_fixture.h"
 #include "platform/format.h"
 #include "world/economy/vip_system.h"
@@ -8,11 +9,19 @@
 #include "world/monsters/bot_craft.h"
 #include "world/monsters/bot_shop.h"
 #include "world/data/user_data.h"
+#include "world/economy/personal_store.h"
+#include "world/handlers/client/protocol_core.h"
+#include "world/handlers/links/item_create_answer.h"
 #include "world/objects/buff_operations.h"
+#include "world/wire/client/wire_bytes.h"
+#include "world/wire/item_create.h"
+#include "world/wire/item_encoding.h"
+#include "tests/world/storage_link_ready.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -223,6 +232,182 @@ TEST_F(ShopBotTest, AnUnknownCurrencySetsNoneAndGoodsPastThirtyTwoAreIgnored)
     EXPECT_EQ(o.OffTradeZen + o.OffTradeQuellC + o.OffTradeDuziriPoint + o.OffTradeRuud, 0);
     EXPECT_EQ(FindBot(5)->ShopItemCount, 32);
     EXPECT_TRUE(Logged("2 goods beyond the 32 a shop bot holds are ignored"));
+}
+
+// A buyer before the shop bot Tallow, on the purchase road of every personal shop (C1 3F 06 through the
+// dispatcher): a good the serial check would refuse without a serial is made by the storage service for each sale,
+// so each copy carries its own serial; a serial-free good is copied at once; the stock never changes.
+class ShopBotSaleTest : public ShopBotTest
+{
+protected:
+    static constexpr int kMoney = 10000;
+    static constexpr int kSwordPrice = 300;
+
+    void SetUp() override
+    {
+        ShopBotTest::SetUp();
+        gConfigArdo.PersonalStoreMapEnable[0] = 1;
+        using namespace itemtest;
+        Shop(ShopItem(0, 4, "Level=\"3\" Value=\"300\" AddOption=\"1\" Luck=\"1\"") +
+                 ShopItem(14, 13, "Value=\"50\" Dur=\"1\"") + ShopItem(12, 200, "Value=\"100\" Dur=\"3\""),
+             "CoinType=\"0\" ShopTitle=\"Wares\"");
+        bot_ = FindBot(5)->ObjectIndex;
+        OBJECT_DATA& u = User(kUser, "Hero", 0, 101, 100);
+        u.Money = kMoney;
+        u.CloseType = 255;
+        u.DuelPartner = -1;
+        std::fill(u.pInventoryMap, u.pInventoryMap + INVENTORY_MAP_SIZE, 0xFF); // an empty bag
+        SetItemCreateObserverForTest([this](const ItemSerialRequest& r) { created_.push_back(r); });
+        ClearSent();
+    }
+    void TearDown() override
+    {
+        SetItemCreateObserverForTest({});
+        gConfigArdo.PersonalStoreMapEnable[0] = 0;
+        ShopBotTest::TearDown();
+    }
+    // The purchase request for the good at the position, as the shop list showed it.
+    void Buy(int position)
+    {
+        const CItem& good = BotObject(5).pInventory[position];
+        std::vector<uint8_t> frame(32, 0);
+        frame[0] = 0xC1, frame[1] = 32, frame[2] = 0x3F, frame[3] = 0x06;
+        frame[4] = static_cast<uint8_t>(bot_ >> 8), frame[5] = static_cast<uint8_t>(bot_ & 0xFF);
+        std::memcpy(&frame[6], "Tallow", 6);
+        frame[16] = static_cast<uint8_t>(position);
+        PutLE32(&frame[18], static_cast<uint32_t>(good.m_Code));
+        PutLE32(&frame[22], static_cast<uint32_t>(good.m_ShopPrice));
+        Advance(400);
+        ProtocolCore(0x3F, frame.data(), static_cast<int>(frame.size()), kUser, 0);
+    }
+    // The storage service's echo of the last request, with the serial stamped on it.
+    void Echo(uint64_t serial)
+    {
+        ASSERT_FALSE(created_.empty());
+        ItemSerialAnswer a{};
+        a.h.set(ITEM_SERIAL_HEAD, sizeof(a));
+        a.destination = created_.back().destination;
+        a.serial = serial;
+        a.item = created_.back().item;
+        ItemSerialCreateRecv(reinterpret_cast<const uint8_t*>(&a), static_cast<int>(sizeof(a)));
+    }
+    std::vector<std::vector<uint8_t>> Answers() { return FramesTo(kUser, 0xC1, 0x3F); }
+    // The answer C1 14 3F 06: the result, the bot's index, the item as the buyer's bag now holds it and its place.
+    std::vector<uint8_t> Bought(int position)
+    {
+        std::vector<uint8_t> f = {0xC1, 0x14, 0x3F, 0x06, PSHOP_BUY_DONE, static_cast<uint8_t>(bot_ >> 8),
+                                  static_cast<uint8_t>(bot_ & 0xFF)};
+        f.resize(20, 0);
+        ItemInfoEncode(&f[7], gObj[kUser].pInventory[position]);
+        f[19] = static_cast<uint8_t>(position);
+        return f;
+    }
+    // The bytes the bot's list shows of the good at the position.
+    std::vector<uint8_t> Shown(int position)
+    {
+        std::vector<uint8_t> item(12);
+        ItemInfoEncode(item.data(), BotObject(5).pInventory[position]);
+        return item;
+    }
+    std::vector<uint8_t> MoneyFrame(uint32_t money)
+    {
+        std::vector<uint8_t> f = {0xC3, 0x12, 0x22, 0xFE};
+        f.resize(18, 0);
+        PutBE32(&f[6], money);
+        return f;
+    }
+    int Holding(uint64_t serial)
+    {
+        for (int p = INVENTORY_BAG_START; p < INVENTORY_SHOP_START; ++p)
+            if (gObj[kUser].pInventory[p].IsItem() && gObj[kUser].pInventory[p].m_Serial == serial)
+                return p;
+        return -1;
+    }
+
+    int bot_ = -1;
+    std::vector<ItemSerialRequest> created_;
+};
+
+TEST_F(ShopBotSaleTest, EverySaleOfAGoodThatNeedsASerialGivesTheBuyerACopyWithItsOwn)
+{
+    using namespace itemtest;
+    const StorageLinkReadyForTest storage;
+    const int sword = INVENTORY_SHOP_START; // the first good
+    const CItem stock = BotObject(5).pInventory[sword];
+    ASSERT_EQ(stock.m_Code, kSword);
+    ASSERT_EQ(stock.m_Serial, 0u);
+    for (uint64_t serial : {0x9001u, 0x9002u})
+    {
+        SCOPED_TRACE(serial);
+        const int paid = kMoney - kSwordPrice * static_cast<int>(serial - 0x9000);
+        ClearSent();
+        Buy(sword);
+        // Paid at once; the answer waits for the item.
+        EXPECT_EQ(gObj[kUser].Money, paid);
+        EXPECT_EQ(FramesTo(kUser, 0xC3, 0x22), std::vector<std::vector<uint8_t>>{MoneyFrame(paid)});
+        EXPECT_TRUE(Answers().empty());
+        ASSERT_EQ(created_.size(), static_cast<size_t>(serial - 0x9000));
+        const ItemSerialRequest& r = created_.back();
+        EXPECT_EQ(r.destination, ITEM_CREATE_BOT_SHOP);
+        EXPECT_EQ(r.item.itemCode, kSword);
+        EXPECT_EQ(r.item.level, 3);
+        EXPECT_EQ(r.item.luck, 1);
+        EXPECT_EQ(r.item.option, 1);
+        EXPECT_EQ(r.item.objectIndex, static_cast<uint32_t>(kUser));
+        ClearSent();
+        Echo(serial);
+        const int position = Holding(serial);
+        ASSERT_GE(position, INVENTORY_BAG_START);
+        const auto answers = Answers();
+        ASSERT_EQ(answers, std::vector<std::vector<uint8_t>>{Bought(position)});
+        EXPECT_EQ(std::vector<uint8_t>(answers[0].begin() + 7, answers[0].begin() + 19), Shown(sword))
+            << "the copy is the good the list shows";
+    }
+    const CItem& after = BotObject(5).pInventory[sword];
+    EXPECT_EQ(after.m_Code, kSword);
+    EXPECT_EQ(after.m_Serial, 0u);
+    EXPECT_EQ(after.m_Durability, stock.m_Durability);
+    EXPECT_EQ(BotObject(5).PersonalShopOpen, 1);
+}
+
+TEST_F(ShopBotSaleTest, AGoodThatNeedsNoSerialIsCopiedAtOnce)
+{
+    const int jewel = INVENTORY_SHOP_START + 1;
+    Buy(jewel);
+    EXPECT_TRUE(created_.empty());
+    const auto answers = Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    const int position = answers[0][19];
+    EXPECT_EQ(answers[0], Bought(position));
+    EXPECT_EQ(gObj[kUser].pInventory[position].m_Code, itemtest::kJewel);
+    EXPECT_EQ(gObj[kUser].Money, kMoney - 50);
+}
+
+TEST_F(ShopBotSaleTest, WithoutTheStorageServiceTheSaleIsRefusedAndNothingIsTaken)
+{
+    Buy(INVENTORY_SHOP_START);
+    EXPECT_TRUE(created_.empty());
+    std::vector<uint8_t> refused = {0xC1, 0x14, 0x3F, 0x06, PSHOP_BUY_UNUSABLE, static_cast<uint8_t>(bot_ >> 8),
+                                    static_cast<uint8_t>(bot_ & 0xFF)};
+    refused.resize(20, 0);
+    EXPECT_EQ(Answers(), std::vector<std::vector<uint8_t>>{refused});
+    EXPECT_EQ(gObj[kUser].Money, kMoney);
+    EXPECT_TRUE(Logged("[BOTSTORE] [Hero][Hero] PShop Item Buy Request Failed : [][Tallow] the storage service "
+                       "is not connected"));
+}
+
+TEST_F(ShopBotSaleTest, APentagramGoodKeepsItsTradeCountInStockAndTheCopyHasOneLess)
+{
+    const StorageLinkReadyForTest storage;
+    const int pentagram = INVENTORY_SHOP_START + 2;
+    ASSERT_EQ(BotObject(5).pInventory[pentagram].m_Code, itemtest::kPentagram);
+    for (int sale = 0; sale < 2; ++sale)
+    {
+        Buy(pentagram);
+        ASSERT_EQ(created_.size(), static_cast<size_t>(sale + 1));
+        EXPECT_EQ(created_.back().item.durability, 2) << "three trades less the sale's";
+        EXPECT_EQ(BotObject(5).pInventory[pentagram].m_Durability, 3.0f);
+    }
 }
 
 class CraftBotTest : public BotTest

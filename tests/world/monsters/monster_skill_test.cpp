@@ -6,6 +6,7 @@
 #include "world/events/instanced/imperial_guardian.h"
 #include "world/monsters/monster_skill.h"
 #include "world/objects/buff_operations.h"
+#include "world/objects/object_state.h"
 #include "world/data/skills/buff_script_loader.h"
 
 namespace
@@ -123,14 +124,58 @@ INSTANTIATE_TEST_SUITE_P(
         ImmediateCase{"DeathTouchWithoutItemSparesEveryone", "Type=\"22\"", -1, 0, false, -1}),
     [](const ::testing::TestParamInfo<ImmediateCase>& info) { return std::string(info.param.name); });
 
+// The golem's skill forces a lasting life change on the target: once at the element, then on each second of the
+// per-second pass while its time lasts. An amount stays the amount; a percent takes (or gives) that percent of the
+// life of each moment.
 TEST_F(MonsterSkillTest, ALastingLifeChangeAppliesOnceAtTheElementAndThenEachSecond)
 {
-    Force("Type=\"2\" IncAndDecType=\"112\" IncAndDecValue=\"100\" ContinuanceTime=\"5\"");
-    EXPECT_EQ(t_->Life, 900);
-    for (int second = 1; second <= 6; ++second)
-        gObjSkillElementTick(t_);
-    EXPECT_EQ(t_->Life, 500) << "one application and four more";
-    EXPECT_EQ(t_->ElementLifeChangeTime, 0);
+    struct Case
+    {
+        const char* what;
+        int t, v;
+        std::vector<int> lives; // sent at the element, then on each second
+    };
+    const Case cases[] = {
+        {"an amount taken", 112, 100, {900, 800, 700, 600, 500}},
+        {"an amount given", 111, 100, {1100, 1200, 1300, 1400, 1500}},
+        {"ten percent of the life of each moment given", 101, 10, {1100, 1210, 1331, 1464, 1610}},
+        {"ten percent of the life of each moment taken", 102, 10, {900, 810, 729, 656, 590}},
+    };
+    const auto refill = [](int life) {
+        std::vector<uint8_t> f = {0xC1, 0x14, 0x26, 0xFF, static_cast<uint8_t>(life >> 8), static_cast<uint8_t>(life)};
+        f.resize(20, 0);
+        for (int i = 0; i < 4; ++i)
+            f[12 + i] = static_cast<uint8_t>(life >> (8 * i));
+        return f;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        LoadElements("<Element Number=\"5\" Type=\"2\" SuccessRate=\"100\" IncAndDecType=\"" + std::to_string(c.t) +
+                     "\" IncAndDecValue=\"" + std::to_string(c.v) + "\" ContinuanceTime=\"5\" />");
+        // The unit holds its elements: it is read again with the new one.
+        LoadUnits("<Unit Number=\"3\" ScopeType=\"-1\" ElementSlot0=\"5\" ElementSlot1=\"-1\" ElementSlot2=\"-1\" "
+                  "ElementSlot3=\"-1\" ElementSlot4=\"-1\" />");
+        LoadSkills("<Skill MonsterIndex=\"13\" Type0=\"0\" Unit0=\"3\" Type1=\"9\" Type2=\"9\" Type3=\"9\" "
+                   "Type4=\"9\" Type5=\"9\" Type6=\"9\" Type7=\"9\" Type8=\"9\" Type9=\"9\" Unit1=\"-1\" "
+                   "Unit2=\"-1\" Unit3=\"-1\" Unit4=\"-1\" Unit5=\"-1\" Unit6=\"-1\" Unit7=\"-1\" Unit8=\"-1\" "
+                   "Unit9=\"-1\" />");
+        t_->Life = 1000;
+        ClearSent();
+        TMonsterSkillManager::UserMonsterSkill(0, kUser, 0);
+        for (int second = 1; second <= 6; ++second)
+        {
+            Advance(1000);
+            gObjSecondProc();
+        }
+        std::vector<std::vector<uint8_t>> expected;
+        for (int life : c.lives)
+            expected.push_back(refill(life));
+        EXPECT_EQ(FramesTo(kUser, 0xC1, 0x26), expected) << "CT 5: one application and four more";
+        EXPECT_EQ(static_cast<int>(t_->Life), c.lives.back());
+        EXPECT_EQ(t_->ElementLifeChangeTime, 0);
+        EXPECT_EQ(t_->ElementLifeChange, 0);
+    }
 }
 
 TEST_F(MonsterSkillTest, ADefenceModifierLastsItsSecondsThenClears)

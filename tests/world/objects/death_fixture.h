@@ -25,7 +25,7 @@ protected:
     {
         WorldObjectsTest::SetUp();
         settings_.emplace();
-        std::memcpy(savedExp_, gFormulaData.Exp, sizeof(savedExp_));
+        SaveFormulas();
         savedRates_ = {gExpManager.CalcType, gExpManager.Normal, gExpManager.Master, gExpManager.Event};
         gExpManager.CalcType = 0;
         gExpManager.Normal = 1.0f;
@@ -82,7 +82,7 @@ protected:
         g_EventMapPointIntegration.Enable = 0;
         g_VipSystem.LevelType = 0;
         g_ResetSystem.BlockLevelUpPoint = -1;
-        std::memcpy(gFormulaData.Exp, savedExp_, sizeof(savedExp_));
+        RestoreFormulas();
         gExpManager.CalcType = savedRates_.calc;
         gExpManager.Normal = savedRates_.normal;
         gExpManager.Master = savedRates_.master;
@@ -90,6 +90,16 @@ protected:
         settings_->Restore();
         settings_.reset();
         WorldObjectsTest::TearDown();
+    }
+
+    // The formula file with these Exp formulas in file order (position 0 first), read by the loader.
+    void LoadExpFormulas(std::initializer_list<const char*> exp)
+    {
+        std::string xml = "<FormulaData><Exp>";
+        int id = 0;
+        for (const char* data : exp)
+            xml += "<Formula ID=\"" + std::to_string(id++) + "\" Data=\"" + data + "\"/>";
+        gFormulaData.LoadData(dir_.Write("FormulaData.xml", xml + "</Exp></FormulaData>"));
     }
 
     // A player in play of that level and class, its experience at the start of the level.
@@ -131,7 +141,21 @@ protected:
 
     std::optional<SettingsStoresSnapshot> settings_;
     TempDir noTexts_;
+    void SaveFormulas()
+    {
+        std::memcpy(savedExp_, gFormulaData.Exp, sizeof(savedExp_));
+        std::memcpy(savedExcellent_, gFormulaData.ExcellentOption, sizeof(savedExcellent_));
+        std::memcpy(savedSet_, gFormulaData.SetOption, sizeof(savedSet_));
+    }
+    void RestoreFormulas()
+    {
+        std::memcpy(gFormulaData.Exp, savedExp_, sizeof(savedExp_));
+        std::memcpy(gFormulaData.ExcellentOption, savedExcellent_, sizeof(savedExcellent_));
+        std::memcpy(gFormulaData.SetOption, savedSet_, sizeof(savedSet_));
+    }
     FormulaEntry savedExp_[MAX_FORMULA_ENTRY];
+    FormulaEntry savedExcellent_[MAX_FORMULA_ENTRY];
+    FormulaEntry savedSet_[MAX_FORMULA_ENTRY];
     struct
     {
         int32_t calc;

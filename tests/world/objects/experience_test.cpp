@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace
@@ -35,6 +37,23 @@ protected:
                 static_cast<uint8_t>(damage & 0xFF)};
     }
     std::vector<std::vector<uint8_t>> KillMessagesTo(int index) { return FramesTo(index, 0xC3, 0x9C); }
+    // Alice (60) and Bob (40), a party of two plain members of level 10, share the kill of a wolf of that
+    // experience level; what each of them gained.
+    std::pair<uint32_t, uint32_t> PartyShares(int expLevel)
+    {
+        gParty.SetMembersForTest(7, {kAlice, kBob, -1, -1, -1});
+        OBJECT_DATA& alice = Player(kAlice, "alice", 10);
+        OBJECT_DATA& bob = Player(kBob, "bob", 10, 0, 101, 100);
+        alice.PartyNumber = bob.PartyNumber = 7;
+        OBJECT_DATA& wolf = Wolf(0, 10, 100);
+        gObjMonsterExpLevel(wolf) = expLevel;
+        Hit(wolf, 0, kAlice, 60);
+        Hit(wolf, 1, kBob, 40);
+        const uint32_t aliceBefore = alice.Experience;
+        const uint32_t bobBefore = bob.Experience;
+        gObjShareLevelExperience(&wolf, &alice, 40);
+        return {alice.Experience - aliceBefore, bob.Experience - bobBefore};
+    }
 };
 } // namespace
 
@@ -449,11 +468,11 @@ TEST_F(ExperienceTest, ZenBonusOfTheKillersRingsAndPet)
     }
 }
 
+// The formula file as the formula data lays it out: the first formula at 0 or 1, the damage's at 3 for an attacker
+// alone and at 4 for a party; position 2 is read by nothing.
 TEST_F(ExperienceTest, MonsterExpLevelExperienceFromTheFormulas)
 {
-    std::snprintf(gFormulaData.Exp[0].Data, sizeof(gFormulaData.Exp[0].Data), "%s", "%d*10");
-    std::snprintf(gFormulaData.Exp[1].Data, sizeof(gFormulaData.Exp[1].Data), "%s", "%d*20");
-    std::snprintf(gFormulaData.Exp[2].Data, sizeof(gFormulaData.Exp[2].Data), "%s", "%d*%d/%d");
+    LoadExpFormulas({"%d*10", "%d*20", "%d*%d/%d*100", "%d*%d/%d", "%d*%d/%d*2"});
     struct Row
     {
         const char* name;
@@ -480,21 +499,30 @@ TEST_F(ExperienceTest, MonsterExpLevelExperienceFromTheFormulas)
         EXPECT_EQ(KillMessagesTo(kAlice)[0], KillExp(0, r.gain, 40)) << r.name;
     }
 
-    // A party of two plain members: 50 from the party's damage, times 1.3, shared by level.
+    // A party of two plain members: 50 by the level, 100 from the party's formula on its damage, times 1.3,
+    // shared by level.
     ClearSent();
-    gParty.SetMembersForTest(7, {kAlice, kBob, -1, -1, -1});
-    OBJECT_DATA& alice = Player(kAlice, "alice", 10);
-    OBJECT_DATA& bob = Player(kBob, "bob", 10, 0, 101, 100);
-    alice.PartyNumber = bob.PartyNumber = 7;
+    EXPECT_EQ(PartyShares(5), (std::pair<uint32_t, uint32_t>{65, 65}));
+}
+
+// The sample's formula file laid out the same way: a monster of experience level 20 against level 10 takes the
+// second formula, 10 * (10 + 25) / 3 + 20 - 10 = 126; an attacker alone turns 60 of 100 into 75, a party of two
+// its 100 into 126, times 1.3, shared by level.
+TEST_F(ExperienceTest, TheSampleFormulaFileGivesTheMonsterExpLevelExperience)
+{
+    const char* root = std::getenv("PROJECT_SOURCE_DIR");
+    if (root == nullptr)
+        GTEST_SKIP() << "PROJECT_SOURCE_DIR not set";
+    gFormulaData.LoadData(std::string(root) + "/data/Data/Character/FormulaData.xml");
+    OBJECT_DATA& alone = Player(kAlice, "alice", 10);
     OBJECT_DATA& wolf = Wolf(0, 10, 100);
-    gObjMonsterExpLevel(wolf) = 5;
+    gObjMonsterExpLevel(wolf) = 20;
     Hit(wolf, 0, kAlice, 60);
-    Hit(wolf, 1, kBob, 40);
-    const uint32_t aliceBefore = alice.Experience;
-    const uint32_t bobBefore = bob.Experience;
-    gObjShareLevelExperience(&wolf, &alice, 40);
-    EXPECT_EQ(alice.Experience - aliceBefore, 32u);
-    EXPECT_EQ(bob.Experience - bobBefore, 32u);
+    const uint32_t before = alone.Experience;
+    gObjShareLevelExperience(&wolf, &alone, 40);
+    EXPECT_EQ(alone.Experience - before, 75u);
+    EXPECT_EQ(KillMessagesTo(kAlice), std::vector<std::vector<uint8_t>>{KillExp(0, 75, 40)});
+    EXPECT_EQ(PartyShares(20), (std::pair<uint32_t, uint32_t>{81, 81}));
 }
 
 TEST_F(ExperienceTest, APartyKillerFarFromTheMonsterSharesNothingButSetsTheZen)

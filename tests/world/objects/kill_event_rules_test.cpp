@@ -165,9 +165,7 @@ TEST_F(KillEventRulesTest, TheDevilSquareSharesAPartyKillAndCountsItsPoints)
         EXPECT_EQ(trace_.Heads(), partyHeads[map == 9]) << "party on map " << map;
     }
 
-    std::snprintf(gFormulaData.Exp[0].Data, sizeof(gFormulaData.Exp[0].Data), "%s", "%d*10");
-    std::snprintf(gFormulaData.Exp[1].Data, sizeof(gFormulaData.Exp[1].Data), "%s", "%d*20");
-    std::snprintf(gFormulaData.Exp[2].Data, sizeof(gFormulaData.Exp[2].Data), "%s", "%d*%d/%d");
+    LoadExpFormulas({"%d*10", "%d*20", "", "%d*%d/%d", "%d*%d/%d"});
     g_EventMapPointIntegration.Enable = 1;
     g_EventMapPointIntegration.DevilSquareKillPoint = 5;
     for (int map : {0, 9})

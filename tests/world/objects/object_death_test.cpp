@@ -337,8 +337,7 @@ TEST_F(ObjectDeathTest, SummonsAndEventMonstersEndBeforeExperience)
 
 TEST_F(ObjectDeathTest, AMonsterWithAnExperienceLevelGivesBothExperiences)
 {
-    std::snprintf(gFormulaData.Exp[0].Data, sizeof(gFormulaData.Exp[0].Data), "%s", "%d*10");
-    std::snprintf(gFormulaData.Exp[2].Data, sizeof(gFormulaData.Exp[2].Data), "%s", "%d*%d/%d");
+    LoadExpFormulas({"%d*10", "", "", "%d*%d/%d"});
     OBJECT_DATA& alice = Player(kAlice, "alice", 10);
     OBJECT_DATA& wolf = Wolf(0, 10, 100);
     gObjMonsterExpLevel(wolf) = 5;

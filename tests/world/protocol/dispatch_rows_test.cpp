@@ -88,7 +88,7 @@ const RowBefore kBefore[] = {
     {0x26, ROW_NO_SUB, P, ROW_USER, 0, "CGUseItemRecv", CGUseItemRecv, nullptr},
     {0x30, ROW_NO_SUB, E, ROW_ANY, 0, "CGTalkRequestRecv", CGTalkRequestRecv, nullptr},
     {0x31, ROW_NO_SUB, P, ROW_ANY, 0, "CGWindowCloseRecv", CGWindowCloseRecv, nullptr},
-    {0x32, ROW_NO_SUB, E, ROW_ANY, 0, "CGBuyRequestRecv (TargetNpcIndex 492: CMossMerchant::BuyGambleItem)",
+    {0x32, ROW_NO_SUB, E, ROW_ANY, 0, "CGBuyRequestRecv (a talk target of class 492: CMossMerchant::BuyGambleItem)",
      nullptr, "BuyOrGamble"},
     {0x33, ROW_NO_SUB, E, ROW_ANY, 0, "CGSellRequestRecv", CGSellRequestRecv, nullptr},
     {0x34, ROW_NO_SUB, P, ROW_ANY, 0, "CGItemRepairRecv", CGItemRepairRecv, nullptr},

@@ -1,8 +1,11 @@
 // The NPC shop road on the sample items and the sample town merchant: a talk opens the shop window with its
 // list and tax, a purchase takes the price and places the item, a sale pays for it, a repair takes its price and
-// restores the durability; and the repair price by value, wear and the special cases.
+// restores the durability; and the repair price by value, wear and the special cases. A purchase after talking to
+// the wandering merchant gambles, wherever in the table its NPC stands.
 #include "tests/world/protocol/client_messages_fixture.h"
+#include "tests/world/storage_link_ready.h"
 
+#include "world/events/world/moss_merchant.h"
 #include "world/economy/shop.h"
 #include "world/economy/shop_mng.h"
 #include "world/data/items/box_grid.h"
@@ -10,11 +13,15 @@
 #include "world/data/items/item.h"
 #include "world/data/items/item_attribute.h"
 #include "world/handlers/client/npc_shop.h"
+#include "world/handlers/client/protocol_core.h"
+#include "world/handlers/links/item_create_answer.h"
+#include "world/wire/item_create.h"
 #include "world/wire/client/wire_bytes.h"
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -225,4 +232,128 @@ TEST_F(NpcShopTest, ShopRowsOfAnItemWithoutSizeAreLeftOutAndTheListKeepsItsBound
     EXPECT_EQ(shop->Items[0].m_Code, kShortSword);
     EXPECT_EQ(LoggedCount("Shop item 15 400 has no size in the item list (0x0): left out"), 130);
     EXPECT_EQ(LoggedCount("error-L3"), 0) << "the line that says why is the only one";
+}
+
+// ---- the wandering merchant's gamble ------------------------------------------------------------------------
+
+namespace
+{
+// The town merchant in slot 492 of a larger table and the wandering merchant (class 492) in another slot, with
+// its gamble open: the purchase road is chosen by the class of the NPC the talk named.
+class GambleRoadTest : public NpcShopTest
+{
+protected:
+    static constexpr int kSlot492 = 492;
+    static constexpr int kMerchant = 7;
+    static constexpr int kBuyer = 495; // the first user slot of the larger table
+    static constexpr int kPrice = 1000;
+
+    void SetUp() override
+    {
+        NpcShopTest::SetUp();
+        if (IsSkipped())
+            return;
+        FreeSmallObjectTable();
+        AllocateSmallObjectTable(kSlot492 + 1, 2, 4);
+        for (const auto& [index, cls] : {std::pair{kSlot492, kKeeperClass}, std::pair{kMerchant, 492}})
+        {
+            OBJECT_DATA& npc = Monster(index, 136, 149);
+            npc.Type = OBJ_NPC;
+            npc.Class = static_cast<uint16_t>(cls);
+            npc.SpecialKind = cls == kKeeperClass ? 1 : 0;
+        }
+        OBJECT_DATA& u = Player(kBuyer, "Buyer", 136, 151);
+        u.Money = 100000;
+        u.CloseType = 255;
+        std::fill_n(u.pInventoryMap, INVENTORY_GRID_BYTES, GRID_FREE);
+        g_MossMerchant = CMossMerchant();
+        TempDir files;
+        g_MossMerchant.LoadItemData(files.Write(
+            "MossMerchantItem.xml", R"(<MossMerchant><Item><Info Cat="0" Index="0" Group="0" MinLvl="0" MaxLvl="0" )"
+                                    R"(Dur="20" GambleRate="1" /></Item></MossMerchant>)"));
+        g_MossMerchant.PriceItem = kPrice;
+        g_MossMerchant.State = 2;
+        SetItemCreateObserverForTest([this](const ItemSerialRequest& r) { created_.push_back(r); });
+        sent_.clear();
+    }
+    void TearDown() override
+    {
+        SetItemCreateObserverForTest({});
+        g_MossMerchant = CMossMerchant();
+        NpcShopTest::TearDown();
+    }
+    // The frame through the dispatcher, as the engine hands over an enciphered one.
+    void Dispatch(const Bytes& frame)
+    {
+        Advance(400);
+        ProtocolCore(frame[2], frame.data(), static_cast<int>(frame.size()) - 2, kBuyer, 1);
+    }
+    void TalkTo(int npc)
+    {
+        Dispatch(C1(0x30, -1, {static_cast<uint8_t>(npc >> 8), static_cast<uint8_t>(npc & 0xFF)}));
+    }
+    OBJECT_DATA& Buyer() { return gObj[kBuyer]; }
+    static Bytes MoneyFrame(uint32_t money)
+    {
+        Bytes f = {0xC3, 0x12, 0x22, 0xFE};
+        f.resize(18, 0);
+        PutBE32(&f[6], money);
+        return f;
+    }
+
+    std::vector<ItemSerialRequest> created_;
+};
+} // namespace
+
+TEST_F(GambleRoadTest, TheMerchantsTalkThenAPurchaseGamblesAndTakesThePrice)
+{
+    const StorageLinkReadyForTest storage;
+    TalkTo(kMerchant);
+    EXPECT_EQ(SentTo(kBuyer, 0x30), std::vector<Bytes>{Bytes({0xC3, 0x06, 0x30, 0x00, 0x27, 0x00})});
+    ASSERT_EQ(SentTo(kBuyer, 0x31).size(), 1u);
+    EXPECT_EQ(Buyer().TargetNpcNumber, kMerchant) << "the talk target is the merchant's object index";
+    sent_.clear();
+    Dispatch(C1(0x32, -1, {0}));
+    ASSERT_EQ(created_.size(), 1u);
+    EXPECT_EQ(created_[0].destination, ITEM_CREATE_INVENTORY);
+    EXPECT_EQ(created_[0].item.itemCode, kShortSword);
+    EXPECT_EQ(created_[0].item.objectIndex, static_cast<uint32_t>(kBuyer));
+    EXPECT_EQ(Buyer().Money, 100000 - kPrice);
+    EXPECT_EQ(SentTo(kBuyer, 0x22), std::vector<Bytes>{MoneyFrame(100000 - kPrice)});
+    Bytes answer = {0xC1, 0x10, 0x32, 0xFF};
+    answer.resize(16, 0);
+    EXPECT_EQ(SentTo(kBuyer, 0x32), std::vector<Bytes>{answer});
+
+    // The storage service's echo with the serial puts the gamble's item into the bag and shows it.
+    ItemSerialAnswer echo{};
+    echo.h.set(ITEM_SERIAL_HEAD, sizeof(echo));
+    echo.destination = created_[0].destination;
+    echo.serial = 0x7001;
+    echo.item = created_[0].item;
+    sent_.clear();
+    ItemSerialCreateRecv(reinterpret_cast<const uint8_t*>(&echo), static_cast<int>(sizeof(echo)));
+    const auto shown = SentTo(kBuyer, 0xF3, 0x14);
+    ASSERT_EQ(shown.size(), 1u);
+    const int position = shown[0][4];
+    EXPECT_EQ(Buyer().pInventory[position].m_Serial, 0x7001u);
+    EXPECT_EQ(Buyer().pInventory[position].m_Code, kShortSword);
+}
+
+TEST_F(GambleRoadTest, AShopNpcInSlot492SellsItsGoodsAndNeverGambles)
+{
+    const StorageLinkReadyForTest storage;
+    TalkTo(kSlot492);
+    ASSERT_EQ(Buyer().TargetNpcNumber, kSlot492);
+    const int shopPosition = ShopPositionOf(kShortSword);
+    ASSERT_GE(shopPosition, 0);
+    const auto price = static_cast<int32_t>(g_ShopMng.Shops()[0].Shop->Items[shopPosition].m_BuyPrice);
+    sent_.clear();
+    Dispatch(C1(0x32, -1, {static_cast<uint8_t>(shopPosition)}));
+    EXPECT_TRUE(created_.empty()) << "no gamble";
+    const auto bought = SentTo(kBuyer, 0x32);
+    ASSERT_EQ(bought.size(), 1u);
+    const int position = bought[0][3];
+    ASSERT_GE(position, 12);
+    EXPECT_EQ(Buyer().pInventory[position].m_Code, kShortSword);
+    EXPECT_EQ(Buyer().Money, 100000 - price);
 }

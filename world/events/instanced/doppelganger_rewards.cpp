@@ -548,17 +548,13 @@ void CDoppelGangerRenewal::GiveRewardExp(int user, int64_t experience)
                 o.AccountID, o.Name, o.Level, static_cast<long long>(o.Experience), static_cast<int>(experience));
     if (o.Level >= 400)
         return;
-    o.Experience += static_cast<uint32_t>(experience);
-    if (o.Experience < o.NextExp)
-        return;
-    // Every level the reward reaches is gained; what passes a level's threshold carries into the next.
-    while (o.Level < 400 && o.Experience >= o.NextExp)
+    if (static_cast<uint64_t>(o.Experience) + static_cast<uint64_t>(experience) < o.NextExp)
     {
-        const uint64_t carry = o.Experience - o.NextExp;
-        gObjRaiseOneLevel(o);
-        if (o.Level < 400)
-            o.Experience += static_cast<uint32_t>(carry);
+        o.Experience += static_cast<uint32_t>(experience);
+        return;
     }
+    // One level a reward, as any gain of experience gives: what passes the threshold is dropped.
+    gObjRaiseOneLevel(o);
     if (o.Level >= 400 && o.PartyNumber >= 0)
         if (const PARTY_DATA* party = gParty.Get(o.PartyNumber))
         {

@@ -157,12 +157,14 @@ void CImperialGuardian::AddRewardExp(int index, int64_t experience)
         NoticeOfText(index, 1, 45);
         return;
     }
-    // A reward worth several levels gives all of them; the rest beyond the last threshold stays as experience.
     const uint64_t total = static_cast<uint64_t>(o.Experience) + static_cast<uint64_t>(std::max<int64_t>(0, experience));
-    while (o.Level < MAX_CHARACTER_LEVEL && total >= o.NextExp && o.NextExp > 0)
-        gObjRaiseOneLevel(o);
-    const uint64_t cap = o.Level >= MAX_CHARACTER_LEVEL ? o.Experience : UINT32_MAX;
-    o.Experience = static_cast<uint32_t>(std::min<uint64_t>(total, cap));
+    if (total < o.NextExp)
+    {
+        o.Experience = static_cast<uint32_t>(total);
+        return;
+    }
+    // One level a reward, as any gain of experience gives: what passes the threshold is dropped.
+    gObjRaiseOneLevel(o);
 }
 
 void CImperialGuardian::OnBossKilled(OBJECT_DATA* killer, OBJECT_DATA* monster)

@@ -149,6 +149,12 @@ void CMossMerchant::SpawnNpc()
     ObjectIndex = PutUpEventObject({kMap, 22, 225, 22, 225, 2, kNpcClass});
 }
 
+bool TalksToMossMerchant(const OBJECT_DATA& user)
+{
+    const int target = user.TargetNpcNumber;
+    return gObjIndexInRange(target) && gObj[target].Type == OBJ_NPC && gObj[target].Class == kNpcClass;
+}
+
 int CMossMerchant::BuyGambleItem(int index, uint8_t slot)
 {
     if (State != 2 || !gObjIndexInRange(index) || gObj == nullptr)
@@ -190,7 +196,7 @@ int CMossMerchant::BuyGambleItem(int index, uint8_t slot)
     // The money goes with the creation request: an item that the attribute table does not know (which the
     // request refuses) or a storage link that is down would take it for nothing.
     const char* unsent = attr.Loaded == 0 ? "the item is not in the item table"
-                         : !wsKestrinLink.IsUp() ? "the storage service is not connected"
+                         : !KestrinLinkReady()   ? "the storage service is not connected"
                                                   : nullptr;
     if (unsent != nullptr)
     {

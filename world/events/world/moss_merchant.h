@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct OBJECT_DATA;
+
 struct MossGambleItem
 {
     int32_t Code = -1;
@@ -51,3 +53,6 @@ public:
 };
 
 extern CMossMerchant g_MossMerchant;
+
+// The user's talk target (an object index) names the wandering merchant's NPC: a purchase there gambles.
+bool TalksToMossMerchant(const OBJECT_DATA& user);

@@ -180,8 +180,9 @@ void CGReqDSFEnter(int index)
     int failed = -1;
     if (const uint8_t result = DSFPartyEnterCheck(party, failed); result != DSF_OK)
     {
+        // Both learn who stopped the entry: the requester and the member who failed the check.
         const char* name = gObjIndexInRange(failed) ? gObj[failed].Name : o.Name;
-        refuse(result);
+        SendAnswer(index, 0x01, 17, result, name);
         if (gObjIndexInRange(failed) && failed != index)
             SendAnswer(failed, 0x01, 17, result, name);
         return;

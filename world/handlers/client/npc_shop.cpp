@@ -94,7 +94,6 @@ constexpr const char* kSource = "protocol.cpp";
 constexpr uint32_t kKindTalk = 3;
 constexpr uint32_t kKindWarehouse = 6;
 constexpr uint32_t kKindChaos = 7;
-constexpr int kGambleNpc = 492;
 constexpr int kLastBagPosition = 203;
 constexpr int kTalkReach = 5;
 constexpr int kClass234 = 234;
@@ -548,7 +547,7 @@ void CGBuyRequestRecv(const uint8_t* packet, int length, int index)
     if (request == nullptr || CheckedUser(index) < 0)
         return;
     OBJECT_DATA& o = gObj[index];
-    if (o.TargetNpcNumber == kGambleNpc)
+    if (TalksToMossMerchant(o))
     {
         g_MossMerchant.BuyGambleItem(index, request->Pos);
         return;

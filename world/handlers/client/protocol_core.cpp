@@ -183,7 +183,7 @@ void TrapMessage(const uint8_t* packet, int length, int)
 
 void BuyOrGamble(const uint8_t* packet, int length, int index)
 {
-    if (gObj[index].TargetNpcNumber == 492)
+    if (TalksToMossMerchant(gObj[index]))
     {
         if (length > 3)
             g_MossMerchant.BuyGambleItem(index, packet[3]);
@@ -529,7 +529,7 @@ const ClientPacketRow kRows[] = {
     {0x26, ROW_NO_SUB, P, "CGUseItemRecv", ROW_USER, 0, CGUseItemRecv},
     {0x30, ROW_NO_SUB, E, "CGTalkRequestRecv", ROW_ANY, 0, CGTalkRequestRecv},
     {0x31, ROW_NO_SUB, P, "CGWindowCloseRecv", ROW_ANY, 0, CGWindowCloseRecv},
-    {0x32, ROW_NO_SUB, E, "CGBuyRequestRecv (TargetNpcIndex 492: CMossMerchant::BuyGambleItem)", ROW_ANY, 0,
+    {0x32, ROW_NO_SUB, E, "CGBuyRequestRecv (a talk target of class 492: CMossMerchant::BuyGambleItem)", ROW_ANY, 0,
      BuyOrGamble},
     {0x33, ROW_NO_SUB, E, "CGSellRequestRecv", ROW_ANY, 0, CGSellRequestRecv},
     {0x34, ROW_NO_SUB, P, "CGItemRepairRecv", ROW_ANY, 0, CGItemRepairRecv},

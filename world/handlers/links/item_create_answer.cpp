@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/crafting/mix_system.h"
+#include "world/economy/personal_store.h"
 #include "world/economy/pexi_system.h"
 #include "world/economy/vuziruv_case.h"
 #include "world/events/instanced/blood_castle.h"
@@ -307,6 +308,14 @@ void RuudFailed(const Delivery& d, const CItem& item)
     LogCodeLevelSerial("[Ruud Shop][ItemSerialCreateRecv][FAIL][Type:%d][Level:%d][Serial:%lld][%s][%s]", d, item);
 }
 
+// A shop bot's sale: the purchase answer with the item's place, and the buyer stored with his item and his payment.
+void BotShopPlaced(const Delivery& d, const CItem& item, int position)
+{
+    CPersonalStore::SendBuyResult(d.o->m_Index, static_cast<int16_t>(d.a.item.lootIndex), PSHOP_BUY_DONE, position);
+    GJSetCharacterInfo(d.o, d.o->m_Index, 0);
+    LogCodeLevelSerial("[BOT SHOP][ItemSerialCreateRecv][SUCCESS][Type:%d][Level:%d][Serial:%lld][%s][%s]", d, item);
+}
+
 void SeedPlaced(const Delivery& d, const CItem& item, int)
 {
     LogItemLine("[Extract Seed Success]", d, item);
@@ -342,6 +351,9 @@ const InventoryRow kInventoryRows[] = {
      ShopFailed},
     {ITEM_CREATE_RUUD_SHOP, Sockets::Rules, Durability::Answer, false, true, nullptr, RuudPlaced,
      RuudFailed},
+    // the bot's goods exactly as it stocks them, its sockets and bonus byte included
+    {ITEM_CREATE_BOT_SHOP, Sockets::Answer, Durability::Answer, false, false,
+     "[BOT SHOP] Error : Failed To Insert Item Type:%d to [%s][%s]", BotShopPlaced, SaveAfterFailure},
     {ITEM_CREATE_GIFT, Sockets::Rules, Durability::Answer, true, true,
      "[GIFT ITEM] Error : Failed Item Type:%d - to [%s][%s]", nullptr, nullptr},
     {ITEM_CREATE_SEED_EXTRACT, Sockets::AnswerNoBonus, Durability::Answer, false, true,

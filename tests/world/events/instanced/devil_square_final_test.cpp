@@ -349,6 +349,58 @@ TEST_F(DevilSquareFinalMatchTest, AQualifyingMatchRunsItsCountdownFifteenRoundsW
     EXPECT_EQ(g_DevilSquareFinal.StartTime, -1);
 }
 
+// The storage service lets the party on while the doors are open; the party check then stops at a member, and the
+// requester and that member both read that member's name.
+TEST_F(DevilSquareFinalMatchTest, AFailedPartyCheckNamesTheFailingMemberToTheRequesterAndToHim)
+{
+    SetClock(platform::MakeLocalTime(2026, 12, 3, 19, 58, 59));
+    Settings(R"(StartIn="1" WaitingArea="1" Round="1" AfterRound="5" AfterBossRound="9" TownSpawn="1")");
+    MatchTimer timer;
+    Seconds(timer, 2);
+    ASSERT_TRUE(Logged("[DSF] Event has been opened."));
+    const auto answer = [](uint8_t code, const char* name) {
+        std::vector<uint8_t> f = {0xC1, 0x11, 0xDB, 0x01, code};
+        f.insert(f.end(), name, name + std::strlen(name));
+        f.resize(17, 0);
+        return f;
+    };
+    struct Case
+    {
+        const char* what;
+        int failing; // the member the check stops at
+        void (*make)(OBJECT_DATA&);
+        uint8_t result;
+    };
+    const Case cases[] = {
+        {"the second member's window is busy", kFirstUser + 1,
+         [](OBJECT_DATA& o) {
+             o.m_IfState.use = 1;
+             o.m_IfState.type = 1;
+         },
+         11},
+        {"the second member is an outlaw", kFirstUser + 1, [](OBJECT_DATA& o) { o.PkLevel = 4; }, 12},
+        {"the requester himself is an outlaw", kFirstUser, [](OBJECT_DATA& o) { o.PkLevel = 4; }, 12},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Pair();
+        c.make(gObj[c.failing]);
+        ClearSent();
+        uint8_t frame[12] = {0xC1, 12, 0xFD, 0x00};
+        const int32_t requester = kFirstUser;
+        std::memcpy(frame + 4, &requester, 4);
+        DG_DSF_CanPartyEnter(frame, sizeof(frame));
+        const char* name = gObj[c.failing].Name;
+        EXPECT_EQ(FramesTo(kFirstUser, 0xC1, 0xDB), (std::vector<std::vector<uint8_t>>{answer(c.result, name)}));
+        const std::vector<std::vector<uint8_t>> second =
+            c.failing == kFirstUser + 1 ? std::vector<std::vector<uint8_t>>{answer(c.result, name)}
+                                        : std::vector<std::vector<uint8_t>>{};
+        EXPECT_EQ(FramesTo(kFirstUser + 1, 0xC1, 0xDB), second);
+        EXPECT_EQ(g_DevilSquareFinal.FindTeamOfParty(0), -1) << "no team place taken";
+    }
+}
+
 TEST_F(DevilSquareFinalMatchTest, AStartWithoutEnoughUsersFailsAndAFinalStillRanksItsTeamsOnce)
 {
     struct Case

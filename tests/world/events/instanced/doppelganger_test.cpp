@@ -581,16 +581,53 @@ TEST_F(DoppelgangerTest, AMoveToAnotherMapServerDuringPlayTellsTheMemberHisParty
     }
 }
 
-TEST_F(DoppelgangerTest, RewardExperienceReachesEveryLevelItPays)
+// The room's winner gets the row's 5000 experience with the result: below the next level it is added; past it
+// he rises one level, whatever the reward would have reached, and the rest is dropped.
+TEST_F(DoppelgangerTest, TheWinnersRewardRaisesAtMostOneLevelAndDropsTheRest)
 {
     gObjSetExperienceTable();
-    OBJECT_DATA& u = Player(kFirstUser, "Ann", 10);
-    u.Experience = gObjLevelExperience(9);
-    u.NextExp = gObjLevelExperience(10);
-    g_DoppleganerEvent.GiveRewardExp(kFirstUser, gObjLevelExperience(13) - gObjLevelExperience(9) + 5);
-    EXPECT_EQ(u.Level, 14);
-    EXPECT_EQ(u.Experience, gObjLevelExperience(13) + 5);
-    EXPECT_EQ(u.NextExp, gObjLevelExperience(14));
+    struct Case
+    {
+        const char* what;
+        int level;
+        int level_after;
+        uint32_t experience_after;
+        size_t level_ups;
+    };
+    const Case cases[] = {
+        {"a reward worth four levels", 1, 2, gObjLevelExperience(1), 1},
+        {"a reward below the next level", 20, 20, gObjLevelExperience(19) + 5000, 0},
+    };
+    const std::vector<uint8_t> won = {0xC1, 0x0C, 0xBF, 0x13, 0, 0, 0, 0, 0x88, 0x13, 0, 0}; // 5000 experience
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (&c != cases)
+        {
+            TearDown();
+            SetUp();
+        }
+        OBJECT_DATA& u = User(kFirstUser, "Ann", 82, 5, 5);
+        u.Level = static_cast<int16_t>(c.level);
+        u.Experience = gObjLevelExperience(c.level - 1);
+        u.NextExp = gObjLevelExperience(c.level);
+        DoppelgangerRoom& r = g_DoppleganerEvent.Room(0);
+        r.Slots[0].Members[0].Index = kFirstUser;
+        r.Slots[0].Registered = 1;
+        r.PartyCount = 1;
+        ClearSent();
+        g_DoppleganerEvent.SetState(0, DG_STATE_TEAMBATTLE);
+        Seconds(g_DoppleganerEvent, 1);
+        ASSERT_EQ(r.WinnerDecided, 1);
+        EXPECT_EQ(LastAnswer(kFirstUser, 0x13), won);
+        EXPECT_EQ(u.Level, c.level_after);
+        EXPECT_EQ(u.Experience, c.experience_after);
+        EXPECT_EQ(u.NextExp, gObjLevelExperience(c.level_after));
+        size_t levelUps = 0;
+        for (const auto& f : FramesTo(kFirstUser, 0xC1, 0xF3))
+            levelUps += f[3] == 0x05 ? 1 : 0;
+        EXPECT_EQ(levelUps, c.level_ups);
+    }
 }
 
 TEST_F(DoppelgangerTest, AGensDivisorOfZeroGivesTheBasePoints)

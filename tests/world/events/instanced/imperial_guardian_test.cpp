@@ -270,7 +270,7 @@ TEST_F(ImperialGuardianTest, PapersAreTakenWholeAndTicketsLoseOneUse)
     }
 }
 
-TEST_F(ImperialGuardianTest, APartyClearsTheWeekdayZonesAndTheRewardRaisesEveryLevelItIsWorth)
+TEST_F(ImperialGuardianTest, APartyClearsTheWeekdayZonesAndTheRewardRaisesOneLevel)
 {
     Load(Spawns(Row(524, 100, 100, 5, 0) + Row(514, 60, 60, 1, 2)));
     OBJECT_DATA& leader = Player(kLeader, "Ayla");
@@ -310,11 +310,17 @@ TEST_F(ImperialGuardianTest, APartyClearsTheWeekdayZonesAndTheRewardRaisesEveryL
     soldier.Live = 0;
     ClearSent();
     ASSERT_TRUE(RunUntil(2, IG_STATE_LOOTTIME, 3));
-    // 2500 experience from 199 000 at level 200 (1000 a level): two levels, and the rest stays.
+    // 2500 experience from 199 000 at level 200 (1000 a level) would reach two levels: one is gained, the
+    // experience stands at its threshold and the rest is dropped.
     const std::vector<uint8_t> cleared = {0xC1, 0x0C, 0xF7, 0x06, 2, 0, 0, 0, 0xC4, 0x09, 0, 0};
     EXPECT_EQ(Messages(kLeader, 0x06), (std::vector<std::vector<uint8_t>>{cleared}));
-    EXPECT_EQ(leader.Level, 202);
-    EXPECT_EQ(leader.Experience, 201500u);
+    EXPECT_EQ(leader.Level, 201);
+    EXPECT_EQ(leader.Experience, 200000u);
+    EXPECT_EQ(leader.NextExp, 201000u);
+    size_t levelUps = 0;
+    for (const auto& f : FramesTo(kLeader, 0xC1, 0xF3))
+        levelUps += f[3] == 0x05 ? 1 : 0;
+    EXPECT_EQ(levelUps, 1u);
     EXPECT_EQ(leader.EnterCount.ImperialGuardian, 1) << "counted when zone 0's time attack began";
 }
 
