@@ -12,7 +12,7 @@ int HarmonySlot(const OBJECT_DATA& obj, int slot)
         return 0;
     if (slot < HARMONY_BLOCK_FIRST_FREE_SLOT)
         return named[slot];
-    const size_t at = static_cast<size_t>(slot - 4) * sizeof(int16_t);
+    const size_t at = static_cast<size_t>(slot - HARMONY_BLOCK_FIRST_FREE_SLOT) * sizeof(int16_t);
     if (at + sizeof(int16_t) > sizeof(obj.HarmonyRest))
         return 0;
     int16_t value = 0;
