@@ -50,7 +50,6 @@ from collections import defaultdict
 from concurrent.futures import ProcessPoolExecutor
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-RECORD = os.path.join(ROOT, "scripts", "fields_kept.txt")
 
 # The records checked: every structure defined under these folders.
 SCOPE = ("world/data/", "world/base/settings/")
@@ -465,7 +464,6 @@ def walk_scope(src, out, start, end, cls, ns):
             i = close + 1
             continue
         stmt.append(t)
-        stmt_pos = i
         i += 1
 
 
@@ -614,10 +612,10 @@ def finish_statement(src, out, stmt, cls, ns, end):
     base_type = [t for t in typ if t not in ("*", "&", "&&")] if typ else typ
     entries = [(name, typ, array, default)]
     for d in declarators[1:]:
-        n2, t2, a2, d2 = declarator(d)
+        n2, t2, a2, d2 = declarator(base_type + d)
         if n2 is None:
             continue
-        entries.append((n2, base_type + [t for t in (t2 or []) if t in ("*", "&")], a2, d2))
+        entries.append((n2, t2, a2, d2))
     if cls is None:
         if s[0] == "return":
             return
@@ -2494,20 +2492,23 @@ def describe(kind, key, name, m, us):
     return "%-6s %s::%s  [%s:%d]  %s" % (kind, key, name, m.file, m.line, "; ".join(bits) or "never named")
 
 
-def read_record():
+def read_record(path):
+    """The list's lines: (kind, Class::member) -> (reason, line number), and the lines it cannot read."""
     entries = {}
     problems = []
-    if not os.path.exists(RECORD):
+    if not os.path.exists(path):
         return entries, problems
-    with open(RECORD, encoding="utf-8") as f:
+    with open(path, encoding="utf-8") as f:
         for n, line in enumerate(f, 1):
             text = line.strip()
             if not text or text.startswith("#"):
                 continue
             parts = text.split(None, 2)
             if len(parts) < 3 or parts[0] not in ("unset", "unread") or "::" not in parts[1]:
-                problems.append("%s:%d: expected `unset|unread Class::member reason`" % (RECORD, n))
+                problems.append("%s:%d: expected `unset|unread Class::member reason`" % (path, n))
                 continue
+            if (parts[0], parts[1]) in entries:
+                problems.append("%s:%d: %s %s stands twice" % (path, n, parts[0], parts[1]))
             entries[(parts[0], parts[1])] = (parts[2], n)
     return entries, problems
 
@@ -2517,7 +2518,13 @@ def main():
     ap.add_argument("--list", action="store_true", help="print every finding, listed or not")
     ap.add_argument("--member", metavar="NAME", help="print every use of the members of that name")
     ap.add_argument("--unsure", action="store_true", help="print the uses the check cannot tell")
+    ap.add_argument("--root", help="the source tree (default: this checkout)")
+    ap.add_argument("--record", help="the list of members kept so (default: scripts/fields_kept.txt of the tree)")
     args = ap.parse_args()
+    global ROOT
+    if args.root:
+        ROOT = os.path.abspath(args.root)
+    record = os.path.abspath(args.record) if args.record else os.path.join(ROOT, "scripts", "fields_kept.txt")
     t0 = time.time()
     tree, dead, results = analyse()
     uses = gather(tree, dead, results)
@@ -2540,7 +2547,7 @@ def main():
         print("check_fields: %d use(s) the check cannot tell" % n)
         return 0
     found = findings(tree, uses)
-    entries, problems = read_record()
+    entries, problems = read_record(record)
     members = sum(1 for c in tree.classes.values() if c.scoped for n in c.order if not c.members[n].static)
     keys = {(k, "%s::%s" % (c, n)) for k, c, n, _, _ in found}
     new = [f for f in found if (f[0], "%s::%s" % (f[1], f[2])) not in entries]
@@ -2561,8 +2568,7 @@ def main():
     for f in new:
         print("not listed: " + describe(*f), file=sys.stderr)
     for n, k, name in stale:
-        print("%s:%d: %s %s is no longer so: remove the line" % (os.path.relpath(RECORD, ROOT), n, k, name),
-              file=sys.stderr)
+        print("%s:%d: %s %s is no longer so: remove the line" % (record, n, k, name), file=sys.stderr)
     return 1 if new or stale or problems else 0
 
 
