@@ -1990,6 +1990,12 @@ class Scanner:
         n = len(T)
         nxt = T[e + 1] if e + 1 < n else ";"
         prev = T[start - 1] if start > 0 else ";"
+        if prev in ("?", ":") or nxt == ":":
+            # `(c ? a.m : b.m) = value`: an operand of a conditional that is assigned to
+            j = self.opening(start)
+            if j >= 0 and T[j] == "(" and M[j] + 1 < n and (T[M[j] + 1] == "=" or T[M[j] + 1] in COMPOUND) and \
+                    "?" in T[j + 1:start]:
+                return self.context(M[j], j, m, f)
         if nxt == "=":
             rhs_start = e + 2
             rhs_end = self.expr_end(rhs_start)
@@ -2053,7 +2059,8 @@ class Scanner:
                     return "read", ""
                 j -= 1
             return "both", "a reference to it is kept"
-        if prev == "return" and f is not None and "&" in f.ret and "const" not in f.ret:
+        if prev in ("return", "?", ":") and nxt in (";", ":") and f is not None and "&" in f.ret and \
+                "const" not in f.ret and (prev == "return" or self.in_return(start)):
             return "both", "a reference to it is returned"
         if prev in ("{", ",") and nxt in ("}", ","):
             return "read", ""
@@ -2064,6 +2071,31 @@ class Scanner:
         if nxt == "=" or (nxt == ">" and T[e + 2:e + 3] == [">="]):
             return "set", ""
         return "read", ""
+
+    def opening(self, k):
+        """Position of the innermost open bracket that holds the token at k, -1 when none."""
+        T, M = self.T, self.M
+        j = k - 1
+        while j >= 0:
+            if T[j] in (")", "]", "}") and M[j] >= 0:
+                j = M[j] - 1
+                continue
+            if T[j] in ("(", "[", "{"):
+                return j
+            j -= 1
+        return -1
+
+    def in_return(self, k):
+        """True when the token at k stands in a return statement (a `?:` of references, say)."""
+        T = self.T
+        j = k - 1
+        while j >= 0 and T[j] not in (";", "{", "}"):
+            if T[j] in (")", "]") and self.M[j] >= 0:
+                j = self.M[j]
+            elif T[j] == "return":
+                return True
+            j -= 1
+        return False
 
     def resets(self, f, m):
         """A write in a routine that puts a slot or a record back to its start (the record's default constructor
@@ -2096,7 +2128,7 @@ class Scanner:
             elif t == "(":
                 break
             elif t in ("{", "["):
-                return "read", ""
+                return ("both", "its address is kept in a list") if address else ("read", "")
             elif t in (";",):
                 return "read", ""
             k -= 1

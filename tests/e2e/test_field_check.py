@@ -31,6 +31,8 @@ struct Rec
 };
 struct Pair { int32_t First = 0; int32_t Second = 0; };
 struct Agg { int32_t Initialised = 0; int32_t Later = 0; };
+struct Ways { int32_t Left = 0, Right = 0, CounterA = 0, CounterB = 0, Listed = 0; };
+extern Ways gWays;
 struct Wire { int32_t Code = 0; int32_t Pad = 0; };
 struct Ctor { explicit Ctor(int v) : Value(v) {} int32_t Value = 0; };
 struct Sent { int32_t A = 0; int32_t B = 0; };
@@ -91,9 +93,20 @@ void Play(const uint8_t* frame, Rec& other)
     Use(gObj.Counted + gObj.Restarted + gObj.Life + gObj.GroupRead + gRec.Kept);
 }
 
+Ways gWays;
+int32_t& CounterOf(bool a) { return a ? gWays.CounterA : gWays.CounterB; }
+void MoreWays(bool a)
+{
+    (a ? gWays.Left : gWays.Right) = Use(9);
+    CounterOf(a) = Use(10);
+    int32_t* slots[1] = {&gWays.Listed};
+    *slots[0] += Use(11);
+    Use(gWays.Left + gWays.Right + gWays.CounterA + gWays.CounterB + gWays.Listed);
+}
+
 Rec Make() { return Rec{.Designated = Use(8)}; }
 void Initialise(Agg& a) { a = {Use(1)}; Use(a.Initialised + a.Later); }
-int main() { Rec r; Agg a; Play(nullptr, r); Make(); Initialise(a); gObjResetRecord(r); return 0; }
+int main() { Rec r; Agg a; Play(nullptr, r); Make(); Initialise(a); gObjResetRecord(r); MoreWays(true); return 0; }
 """
 
 TESTS = """
@@ -135,6 +148,11 @@ CASES = [
     ("Wire::Pad", "unset"),              # sent whole, but nothing ever gives it a value
     ("Ctor::Value", None),               # a constructor's initialiser list
     ("Sent::A", None),                   # the record filled whole by memcpy
+    ("Ways::Left", None),                # `(c ? a.m : b.m) = value`
+    ("Ways::Right", None),
+    ("Ways::CounterA", None),            # written through a routine that returns a reference to it
+    ("Ways::CounterB", None),
+    ("Ways::Listed", None),              # its address kept in a list of pointers
 ]
 
 
