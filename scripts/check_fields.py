@@ -5,40 +5,52 @@ The records are the structures defined under world/data/ (the object and user re
 the figure blocks, the loaded tables, the world state) and world/base/settings/ (the settings the world reads).
 For each of their data members the check finds every place where the sources name it and sorts each use:
 
-  set      assignment (=) of a value, compound assignment with a computed value, passed to a routine by non-const
-           reference or pointer, copied or printed into (memcpy, strcpy, snprintf ...), an aggregate or designated
-           initialiser, a constructor's initialiser list
-  reset    an assignment of the member's initial value, memset or fill, a write inside a routine that puts a slot
-           or a record back to its start (RESET_ROUTINES below, and the record's own constructors)
+  set      assignment (=) of a value (also through `(c ? a.m : b.m) =`), compound assignment with a computed
+           value, passed to a routine by non-const reference, by address or as an array to a non-const pointer,
+           copied or printed into (memcpy, strcpy, snprintf ...), an aggregate's braced list (by position) or a
+           designated initialiser, a constructor's initialiser list, a whole record filled by memcpy or handed to a
+           routine that fills bytes (`void*`, `uint8_t*`)
+  reset    an assignment of the member's initial value (or {}), memset, fill with it, clear() or reset()
+  clear    any write inside a routine that puts a slot or a record back to its start (RESET_ROUTINES below), and
+           the initial value written by a record's default constructor
   counted  ++, -- or += / -= of a constant
-  read     any other use of the value (passed by value or const reference, compared, computed with)
-  copy     `a.m = b.m` of the same member: a whole-block copy written out member by member, neither read nor set
+  read     any other use of the value: passed by value or const reference, compared, computed with, a whole record
+           copied out by memcpy or handed to a routine that takes bytes (`const void*`, `const uint8_t*`)
+  copy     `a.m = b.m` of the same member of the same record type: a whole-block copy written out member by member,
+           neither read nor set
 
-It fails on every member that server code reads while nothing but a reset, a count, a copy, a test or a routine
+It fails on every member that server code reads while nothing but a reset, a clear, a copy, a test or a routine
 that nothing calls gives it a value ("unset"), and on every member that server code never reads ("unread"),
 unless the member stands in scripts/fields_kept.txt with its kind and a reason; it also fails on a line of that
-list whose member no longer is so (the list only shrinks). Server code is world/, common/ and platform/; tests/
-and tools/ count as tests: their writes give no value and their reads read nothing. A routine that nothing in the
-server names (transitively) is not called: its writes and reads count for nothing.
+list whose member no longer is so (the list only shrinks). Counting gives a value, except on the object and user
+records (OBJECT_DATA, USER_DATA and their field groups): there a member only counted needs the server to restart
+it (a reset outside the slot reset), else it is "unset" too, since it counts for the whole stay of the slot's
+occupant. Members that hold no value (locks, threads) and references are left out. Server code is world/,
+common/ and platform/; tests/ and tools/ count as tests: their writes give no value and their reads read nothing.
+A routine that nothing in the server names, but in its own body or in the bodies of routines nobody names either
+(found again until nothing changes), is not called: its writes and reads count for nothing.
 
-The check reads the sources with a small tokenizer of its own (function-like macros expanded) and works out the
-type of the expression left of each `.` and `->` from declarations: parameters, locals (auto from its
-initialiser), members, globals, return types of functions, casts, subscripts. Where it cannot tell, it says so
-and assumes the use both reads and sets, so that it never reports a gap it only failed to see:
-  - the class of the expression left of `.`/`->` is not found and more than one record has a member of that name;
-  - a non-const reference or pointer to the member is kept (`T& r = o.m`, `auto* p = &o.m`, a range-for by
-    non-const reference, a routine returning a reference or a lambda returning `&p.m`);
-  - the member is handed to a routine whose declarations disagree, or that it cannot find, by address or as an
-    array;
-  - a pointer to the member (`&C::m`) whose `.*`/`->*` uses on C are neither in the same file nor in the
-    routine it is handed to (else it counts as those uses do).
---unsure lists these uses. Member-by-member copies of a whole block are recognised only as `a.m = b.m` of the
-same name; the elements of an array count as one member.
+The check reads the sources with a small tokenizer of its own (function-like macros of the tree expanded) and works
+out the class of the expression left of each `.` and `->` from declarations: parameters, locals (auto from its
+initialiser, structured bindings of a range-for), members (also implicit in a routine of the class), globals,
+return types of routines (template routines by their explicit argument), casts and make_unique, subscripts,
+library holders (vector, array, map, unique_ptr ... by their element). Where it cannot tell, it says so:
+  - the record of the expression left of `.`/`->` is not found and more than one record has a member of that
+    name: the use counts, with its kind, for each of them (so a guess can hide a gap, never invent one; a member
+    whose only reads are such guesses is reported as unread, not as unset);
+  - a non-const reference or pointer to the member is kept (`T& r = o.m`, `auto* p = &o.m`, its address in a
+    list, a range-for by non-const reference, a routine returning a reference to it, a lambda returning `&p.m`),
+    or the member is handed by address or as an array to a routine whose declarations disagree or that the check
+    cannot find: the use counts as both read and set;
+  - a pointer to the member (`&C::m`) counts as the `.*`/`->*` uses of the routine it is handed to (a template
+    argument or a call argument), else as those on C in the same file, else as both.
+--unsure lists these uses. The elements of an array count as one member.
 
-    scripts/check_fields.py               check (exit 1 on an unlisted finding or a stale list line)
-    scripts/check_fields.py --list        print every finding with where it is read and written
+    scripts/check_fields.py               check (exit 1 on an unlisted finding, a stale or an unreadable line)
+    scripts/check_fields.py --list        print every finding, listed or not, with where it is read and written
     scripts/check_fields.py --member NAME print every use of the members named NAME (or Class::NAME)
     scripts/check_fields.py --unsure      print the uses the check cannot tell
+    --root DIR, --record FILE             another tree, another list (the test's fixture tree)
 """
 import argparse
 import bisect
@@ -491,34 +503,50 @@ def brace_kind(T, M, stmt, i):
     return "init"
 
 
+def angle_close(toks, k, end=None):
+    """Position of the `>` that closes the `<` at k (or where the walk stopped: end, or a brace or `;`)."""
+    end = len(toks) if end is None else end
+    level = 0
+    while k < end:
+        t = toks[k]
+        if t == "<":
+            level += 1
+        elif t == ">":
+            level -= 1
+            if level == 0:
+                return k
+        elif t in (";", "{", "}"):
+            return k
+        k += 1
+    return k
+
+
+def angle_open(toks, k, lo=0):
+    """Position of the `<` that opens the `>` at k (or lo when there is none)."""
+    level = 0
+    while k > lo:
+        t = toks[k]
+        if t == ">":
+            level += 1
+        elif t == "<":
+            level -= 1
+            if level == 0:
+                return k
+        k -= 1
+    return k
+
+
 def template_params(s):
     """Names of the template parameters of a statement that starts with `template <...>`."""
     if s[:2] != ["template", "<"]:
         return []
-    level, k = 0, 1
-    while k < len(s):
-        if s[k] == "<":
-            level += 1
-        elif s[k] == ">":
-            level -= 1
-            if level == 0:
-                break
-        k += 1
+    k = angle_close(s, 1)
     return [p[-1] for p in split_top(s[2:k]) if p and is_ident(p[-1])]
 
 
 def strip_template(s):
     while s[:1] == ["template"] and len(s) > 1 and s[1] == "<":
-        level, k = 0, 1
-        while k < len(s):
-            if s[k] == "<":
-                level += 1
-            elif s[k] == ">":
-                level -= 1
-                if level == 0:
-                    break
-            k += 1
-        s = s[k + 1:]
+        s = s[angle_close(s, 1) + 1:]
     while s and s[0] == "[" and len(s) > 1 and s[1] == "[":
         k = s.index("]") + 2 if "]" in s else len(s)
         s = s[k:]
@@ -744,16 +772,7 @@ def func_definition(src, out, stmt, brace, close, cls, ns):
     f.tparams = template_params(stmt)
     # template parameters of pointer-to-member type: `template <float M::*F>`
     if stmt[:1] == ["template"]:
-        tp_close = 1
-        level = 0
-        for j in range(1, len(stmt)):
-            if stmt[j] == "<":
-                level += 1
-            elif stmt[j] == ">":
-                level -= 1
-                if level == 0:
-                    tp_close = j
-                    break
+        tp_close = angle_close(stmt, 1)
         f.ptm = {}
         for n, p in enumerate(split_top(stmt[2:tp_close])):
             if "::" in p and "*" in p and is_ident(p[-1]):
@@ -888,15 +907,7 @@ class Tree:
             return None
         args = None
         if k < len(toks) and toks[k] == "<":
-            level, j = 0, k
-            while j < len(toks):
-                if toks[j] == "<":
-                    level += 1
-                elif toks[j] == ">":
-                    level -= 1
-                    if level == 0:
-                        break
-                j += 1
+            j = angle_close(toks, k)
             args = split_top(toks[k + 1:j])
         if qual[0] == "std" and len(qual) >= 2:
             pos = STD_HOLDERS.get(qual[-1])
@@ -915,11 +926,7 @@ class Tree:
             if alias is not None and alias != qual:
                 return self.class_of_type(alias, near, depth + 1)
         c = self.lookup_class(qual, near)
-        if c is not None:
-            if args and c.name in ("PlaceField", "RelaxedField"):
-                return c.key
-            return c.key
-        return None
+        return c.key if c is not None else None
 
     def bases(self, key):
         """The class and its bases, nearest first."""
@@ -1095,17 +1102,7 @@ class Scanner:
             tname = T[j]
             j += 1
             if j < n and T[j] == "<":
-                level, k = 0, j
-                while k < n and k < j + 80:
-                    if T[k] == "<":
-                        level += 1
-                    elif T[k] == ">":
-                        level -= 1
-                        if level == 0:
-                            break
-                    elif T[k] in (";", "{", "}"):
-                        break
-                    k += 1
+                k = angle_close(T, j, min(n, j + 80))
                 if k >= n or T[k] != ">":
                     i += 1
                     continue
@@ -1255,16 +1252,7 @@ class Scanner:
             p = T[j - 1] if j > 0 else ""
             if p == ">":
                 # a cast or a template call
-                k = j - 1
-                level = 0
-                while k > lo:
-                    if T[k] == ">":
-                        level += 1
-                    elif T[k] == "<":
-                        level -= 1
-                        if level == 0:
-                            break
-                    k -= 1
+                k = angle_open(T, j - 1, lo)
                 nm = T[k - 1] if k > 0 else ""
                 if nm in CASTS or nm in ("make_unique", "make_shared"):
                     return self.tree.class_of_type(T[k + 1:j - 1], self.src.path)
@@ -1437,16 +1425,7 @@ class Scanner:
                 a += 1
             elif T[a] in CASTS and a + 1 <= b and T[a + 1] == "<":
                 # reinterpret_cast<...>( X )
-                j = a + 1
-                level = 0
-                while j <= b:
-                    if T[j] == "<":
-                        level += 1
-                    elif T[j] == ">":
-                        level -= 1
-                        if level == 0:
-                            break
-                    j += 1
+                j = angle_close(T, a + 1, b + 1)
                 if j + 1 <= b and T[j + 1] == "(" and M[j + 1] == b:
                     a, b = j + 2, b - 1
                 else:
@@ -1607,16 +1586,7 @@ class Scanner:
                 if t == ")" and j > 0 and (is_ident(T[j - 1]) and T[j - 1] not in CONTROL or T[j - 1] == ">"):
                     i = j - 1
                     if T[i] == ">":
-                        level, k = 0, i
-                        while k > 0:
-                            if T[k] == ">":
-                                level += 1
-                            elif T[k] == "<":
-                                level -= 1
-                                if level == 0:
-                                    break
-                            k -= 1
-                        i = k - 1
+                        i = angle_open(T, i) - 1
                     continue
                 if t == "]":
                     i = j - 1
@@ -1689,7 +1659,6 @@ class Scanner:
         T, M = self.T, self.M
         # the brace that holds it
         k = i - 2
-        level = 0
         while k >= 0:
             if T[k] in (")", "]", "}") and M[k] >= 0:
                 k = M[k] - 1
@@ -1852,16 +1821,7 @@ class Scanner:
     def template_type_before(self, k):
         """The tokens of `Name<...>` (qualified) ending just before k."""
         T = self.T
-        j = k - 1
-        level = 0
-        while j > 0:
-            if T[j] == ">":
-                level += 1
-            elif T[j] == "<":
-                level -= 1
-                if level == 0:
-                    break
-            j -= 1
+        j = angle_open(T, k - 1)
         q = j - 1
         while q >= 2 and T[q - 1] == "::" and is_ident(T[q - 2]):
             q -= 2
@@ -2138,16 +2098,7 @@ class Scanner:
         name = T[name_pos]
         if name == ">":
             # a template call: name before the angles
-            level, q = 0, name_pos
-            while q > 0:
-                if T[q] == ">":
-                    level += 1
-                elif T[q] == "<":
-                    level -= 1
-                    if level == 0:
-                        break
-                q -= 1
-            name_pos = q - 1
+            name_pos = angle_open(T, name_pos) - 1
             name = T[name_pos] if name_pos >= 0 else ""
         if not is_ident(name) or name in CONTROL:
             if name in ("sizeof", "alignof", "decltype", "noexcept"):
@@ -2339,7 +2290,6 @@ def tree_files():
 
 _MACROS = None
 _TREE = None
-_DEAD = None
 
 
 def job_outline(path):
@@ -2424,10 +2374,6 @@ def analyse():
     with ProcessPoolExecutor(max_workers=workers, initializer=init_worker, initargs=(_MACROS, None)) as pool:
         outlines = list(pool.map(job_outline, paths, chunksize=16))
     tree = Tree(outlines)
-    for o in outlines:
-        for c in o.classes:
-            if c.name in ("PlaceField", "RelaxedField"):
-                pass
     _TREE = tree
     with ProcessPoolExecutor(max_workers=workers, initializer=init_worker, initargs=(_MACROS, tree)) as pool:
         results = list(pool.map(job_scan, paths, chunksize=16))

@@ -7,6 +7,7 @@ Where the player-kill rules take an item, the victim's bag loses one, unless the
 account (answer 15): such an account is penalised and keeps its items. Kestrin on a database of its own and Valdor
 on a copy of the sample data, on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT,
 PGUSER)."""
+import contextlib
 import struct
 import time
 
@@ -130,9 +131,9 @@ def test_a_player_killed_by_a_player_respawns_in_the_town(world):
                       == f"{VICTIM[1]}/{ATTACKER[1]}"), valdor.output()
 
 
-def test_the_return_charm_takes_the_victim_back_to_where_he_fell(world):
-    valdor = world["valdor"]
-    fell_x, fell_y = world["fell_at"]
+@contextlib.contextmanager
+def killed_and_back(world):
+    """Both players in the field; the attacker kills the victim, who comes back in the town: both clients."""
     attacker, _ = enter_world(world, *ATTACKER, FIELD)
     with attacker:
         victim, _ = enter_world(world, *VICTIM, FIELD)
@@ -141,33 +142,32 @@ def test_the_return_charm_takes_the_victim_back_to_where_he_fell(world):
             expected, _, felt = kill(attacker, victim, victim_index)
             assert felt["frame"] == expected, felt["frame"].hex()
             respawned_in_town(victim)
+            yield attacker, victim
 
-            victim.use_item(CHARM_AT, 0xFF, 0)
-            moved = victim.expect("teleport", timeout=10.0)
-            assert moved["map"] == FIELD and (moved["x"], moved["y"]) == (fell_x, fell_y), (moved, valdor.output())
-            assert moved["frame"] == msg.teleport_answer(1, FIELD, fell_x, fell_y, moved["dir"]), moved["frame"].hex()
-            used = victim.expect("item_deleted", timeout=10.0)
-            assert used["frame"] == bytes([0xC1, 0x05, 0x28, CHARM_AT, 0x01]), used["frame"].hex()
-            told = victim.expect("saved_point_move", timeout=10.0)
-            assert told["frame"] == bytes([0xC1, 0x07, 0xF3, 0x40, 60, 0, 0]), told["frame"].hex()
+
+def test_the_return_charm_takes_the_victim_back_to_where_he_fell(world):
+    valdor = world["valdor"]
+    fell_x, fell_y = world["fell_at"]
+    with killed_and_back(world) as (_, victim):
+        victim.use_item(CHARM_AT, 0xFF, 0)
+        moved = victim.expect("teleport", timeout=10.0)
+        assert moved["map"] == FIELD and (moved["x"], moved["y"]) == (fell_x, fell_y), (moved, valdor.output())
+        assert moved["frame"] == msg.teleport_answer(1, FIELD, fell_x, fell_y, moved["dir"]), moved["frame"].hex()
+        used = victim.expect("item_deleted", timeout=10.0)
+        assert used["frame"] == bytes([0xC1, 0x05, 0x28, CHARM_AT, 0x01]), used["frame"].hex()
+        told = victim.expect("saved_point_move", timeout=10.0)
+        assert told["frame"] == bytes([0xC1, 0x07, 0xF3, 0x40, 60, 0, 0]), told["frame"].hex()
 
 
 @pytest.mark.parametrize("losing_world, loses", [(False, True), (True, False)], indirect=["losing_world"],
                          ids=["an ordinary account loses an item", "a restricted account keeps them"])
 def test_a_death_that_takes_an_item_spares_an_account_the_login_service_restricts(losing_world, loses):
     valdor = losing_world["valdor"]
-    attacker, _ = enter_world(losing_world, *ATTACKER, FIELD)
-    with attacker:
-        victim, _ = enter_world(losing_world, *VICTIM, FIELD)
-        with victim:
-            victim_index = sees(attacker, VICTIM[1])
-            expected, _, felt = kill(attacker, victim, victim_index)
-            assert felt["frame"] == expected, felt["frame"].hex()
-            respawned_in_town(victim)
-            dropped = [m for m in list(victim.backlog) + victim.drain() if m["name"] == "drop"]
-            if loses:
-                assert len(dropped) == 1, (dropped, valdor.output())
-                assert dropped[0]["frame"] == bytes([0xC1, 0x05, 0x23, 0x01, dropped[0]["position"]])
-                assert dropped[0]["position"] in BAG, dropped
-            else:
-                assert dropped == [], (dropped, valdor.output())
+    with killed_and_back(losing_world) as (_, victim):
+        dropped = [m for m in list(victim.backlog) + victim.drain() if m["name"] == "drop"]
+        if loses:
+            assert len(dropped) == 1, (dropped, valdor.output())
+            assert dropped[0]["frame"] == bytes([0xC1, 0x05, 0x23, 0x01, dropped[0]["position"]])
+            assert dropped[0]["position"] in BAG, dropped
+        else:
+            assert dropped == [], (dropped, valdor.output())
