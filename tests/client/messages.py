@@ -506,6 +506,12 @@ def parse_respawn(f):
             "life32": i32le(f, 32), "mana32": i32le(f, 36)}
 
 
+def parse_saved_point_move(f):
+    """C1 07 F3 40: 4 the saved point taken (60 the second, 61 the first) | 5 zero | 6 zero."""
+    need(f, 7, "saved point move")
+    return {"kind": f[4]}
+
+
 STAT_NAMES = ["strength", "dexterity", "vitality", "energy", "leadership"]
 
 
@@ -1015,6 +1021,7 @@ PARSERS = {
     (0xF3, 0x05): ("level_up", parse_level_up),
     (0xF3, 0x06): ("level_up_point", parse_level_up_point),
     (0xF3, 0x08): ("pk_level", parse_pk_level),
+    (0xF3, 0x40): ("saved_point_move", parse_saved_point_move),
     (0xF3, 0x10): ("inventory", parse_inventory),
     (0xF3, 0x11): ("skills", parse_skills),
     (0xF3, 0xFA): ("list_end", _empty("list end", 4)),

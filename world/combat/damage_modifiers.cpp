@@ -137,7 +137,7 @@ void TargetReductions(AttackHit& hit)
     const int minimum = (a.Level + a.mLevel) / 10;
     if (d < minimum)
         d = std::max(minimum, 1);
-    if (t.SkillInUse == 18 && d > 1)
+    if (t.LastDispatchedSkill == 18 && d > 1)
         d >>= 1;
 }
 

@@ -636,7 +636,7 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
     const int floor = a.Level / 10;
     if (d < floor)
         d = std::max(floor, 1);
-    if (t.SkillInUse == 18 && d > 1)
+    if (t.LastDispatchedSkill == 18 && d > 1)
         d /= 2;
 
     // 20-21: the raven wears, the target's gear absorbs.

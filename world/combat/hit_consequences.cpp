@@ -492,6 +492,8 @@ void attack::MonsterLearnsOfHit(AttackHit& hit)
         return;
     gObjQueueMessage(&t, kAttackedMessage, a.m_Index, 100, 0);
     t.LastAttacker = &a;
+    // Remembered as the second target (the blood castle chase and the Kundun log read it).
+    t.SecondTargetIndex = static_cast<int16_t>(a.m_Index);
     if (t.AgroTable != nullptr)
         t.AgroTable->AddAggro(a.m_Index, hit.damage / 50);
 }

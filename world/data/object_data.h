@@ -314,7 +314,6 @@ struct ObjectStateFields
     int32_t ControlCode = 0;
     int32_t PenaltyMask = 0;
     int32_t STATE = 0;
-    uint8_t AccountPenalty = 0;
     uint8_t Rest = 0;
     uint8_t AppearFlag = 0;
     uint8_t BuffCount = 0;
@@ -343,9 +342,6 @@ struct ObjectLifeFields
     int16_t TargetNumber = -1;
     int16_t TargetNpcNumber = -1;
     int16_t TargetIndexAfter = -1;  // the further index after the targets
-    uint16_t LastDeathMap = 255;    // the place of the last death, 255 none (the second saved point)
-    int16_t LastDeathX = 0;
-    int16_t LastDeathY = 0;
     uint8_t DialogSeconds = 0;
     uint8_t DieRegen = 0;
     uint8_t RegenOk = 0;
@@ -577,7 +573,7 @@ struct ObjectSkillFields
     uint16_t LifeRegenBonus2 = 0;
     uint16_t ManaRegenBonus2 = 0;
     int16_t PvPDamageBonus = 0;       // buff effect 101: flat damage a user adds when it hits a user
-    uint16_t LastDispatchedSkill = 0;
+    uint16_t LastDispatchedSkill = 0; // the skill in use: skill 18 halves the hits taken while its tick runs
     uint8_t BPCostIncrease = 0;
     uint8_t ManaShieldDefenseRate = 0; // defence percent of the last mana-shield cast (skills 16, 403, 404, 406)
     uint8_t MoveDelayFlag = 0;
@@ -637,7 +633,6 @@ struct ObjectSiegeFields
     uint32_t DuelActivityTick = 0;
     int32_t EvadeCount = 0;               // a monster's evade countdown
     int32_t SiegeHitCounter = 0;          // damage dealt to the siege gates and statues since the last wear
-    int16_t SkillInUse = 0;               // the skill whose routine runs (skill 18 halves the hits taken)
     uint8_t MacroActive = 0;              // the automatic-play macro runs; a move stops it
     uint8_t AttackMode = 0;               // 8: attack with the auto-attack skill, 9: show skill 3 after each hit
     uint8_t CastleSide = 0;               // the castle-siege side, 0 none

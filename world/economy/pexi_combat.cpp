@@ -158,7 +158,7 @@ void CompanionDamage(AttackHit& hit, int optionValue)
         d -= x.DamageDecrease * d / 100;
     if (d < u.Level / 10)
         d = std::max(u.Level / 10, 1);
-    if (x.SkillInUse == kHalvingSkill && d > 1)
+    if (x.LastDispatchedSkill == kHalvingSkill && d > 1)
         d /= 2;
     if (gObjHasDamageAbsorbPet(&x) && d > 1)
         d = static_cast<int>(static_cast<float>(d) * 8.0f / 10.0f);

@@ -265,9 +265,10 @@ void gObjUserDie(OBJECT_DATA* lpObj, OBJECT_DATA* lpKiller)
     const bool byPlayer = IsUser(k);
     if (byPlayer)
         AnnouncePlayerKill(v, k);
-    v.LastDeathMap = v.MapNumber;
-    v.LastDeathX = v.X;
-    v.LastDeathY = v.Y;
+    // The second saved point: where the return item (13,69) takes him back to.
+    v.SavedPointMap = v.MapNumber;
+    v.SavedPointX = v.X;
+    v.SavedPointY = v.Y;
 
     const bool loseItem = LosesItem(v, k);
     gMomentPenaltyDue.Raise(v, k);

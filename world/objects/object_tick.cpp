@@ -197,6 +197,13 @@ void DrainSkillStep(OBJECT_DATA& o, DrainSkillState& state, int skill)
         state.Active = 0; // ended even while the skill use cannot dispatch it yet
     }
 }
+
+// Once the shield-defence tick of skill 18 has passed, the last dispatched skill no longer halves the hits taken.
+void EndShieldDefense(OBJECT_DATA& o)
+{
+    if (o.LastDispatchedSkill != 0 && static_cast<int32_t>(GetTickCount() - o.ShieldDefenseUntil) >= 0)
+        o.LastDispatchedSkill = 0;
+}
 } // namespace
 
 uint32_t gObjMoveStepTime(OBJECT_DATA& obj)
@@ -242,6 +249,7 @@ void gObjTick()
             else if (o.Type == OBJ_USER)
             {
                 gObjDrainSkillTick(&o);
+                EndShieldDefense(o);
                 gObjProcessMessages(&o);
                 gMomentUserTick.Raise(o);
                 gObjSetViewFrustum(o.X, o.Y, i);

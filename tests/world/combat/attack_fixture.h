@@ -13,6 +13,7 @@
 #include "world/wire/client/wire_bytes.h"
 #include "world/data/skills/buff_script_loader.h"
 #include "world/data/skills/magic_inf.h"
+#include "world/skills/skill_use.h"
 
 #include <array>
 #include <functional>
@@ -156,6 +157,14 @@ public:
         }
         item.m_Valid = 1;
         return item;
+    }
+
+    // The object's skill use dispatches the skill: it becomes the skill it is in.
+    static void Dispatch(int index, int skill)
+    {
+        CMagicInf slot;
+        slot.m_Skill = skill;
+        CObjUseSkill::DispatchSkill(index, index, &slot, 0);
     }
 
     // The damage frames (C1 14 DF) the index was sent.

@@ -9,7 +9,11 @@
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/world/ferea_boss_zone.h"
+#include "world/events/world/kundun_event.h"
+#include "world/monsters/monster_bosses.h"
+#include "world/data/skills/magic_damage.h"
 #include "world/objects/object_messages.h"
+#include "world/objects/object_tick.h"
 #include "world/handlers/client/attack_requests.h"
 #include "world/handlers/client/protocol_core.h"
 #include "world/social/guild_class.h"
@@ -305,6 +309,59 @@ TEST_F(AttackResolutionTest, TheAntiRefreshWaitAfterAKnockBack)
     EXPECT_EQ(Hit(kAttacker, kMonster, 30, 1), 1); // a follow-up hit is not held back
     Advance(500);
     EXPECT_EQ(Hit(kAttacker, kMonster, 30), 1);
+}
+
+TEST_F(AttackResolutionTest, TheDefenceSkillHalvesTheHitsTakenUntilItsTimeIsOut)
+{
+    // The target: a knight with the defence skill in his list and a shield that carries it.
+    const CMagicDamage table = gMagicDamage;
+    gMagicDamage = CMagicDamage{};
+    gMagicDamage.LoadSkillTable(dir_.Write("SkillList.xml", R"(<?xml version="1.0"?>
+<SkillList>
+  <Skill Index="18" Name="Defence" Damage="0" ManaUsage="30" Distance="0" DarkKnight="1"/>
+</SkillList>
+)"));
+    OBJECT_DATA& knight = O(kTarget);
+    knight.Mana = knight.MaxMana = 100;
+    knight.lpUserData->AccountUnlocked = 1;
+    knight.Magic[0].Fill(18, 0);
+    Hold(kTarget, 1, 6 * 512 + 4).m_SkillFlag = 1;
+    const Bytes whole = HitUntilDamage(kAttacker, kTarget);
+    ASSERT_FALSE(whole.empty());
+
+    // He casts it on himself: everyone in sight sees action 18, and the next hit on him is half.
+    sent_.clear();
+    // C1 07 19: 3 target high | 4 skill high | 5 target low | 6 skill low.
+    const Bytes cast = {0xC1, 0x07, 0x19, static_cast<uint8_t>(kTarget >> 8), 0, static_cast<uint8_t>(kTarget & 0xFF),
+                        18};
+    CGMagicAttack(cast.data(), static_cast<int>(cast.size()), kTarget);
+    const Bytes shown = {0xC1, 0x09, 0x18, static_cast<uint8_t>(kTarget >> 8), static_cast<uint8_t>(kTarget & 0xFF),
+                         0, 18, static_cast<uint8_t>(kTarget >> 8), static_cast<uint8_t>(kTarget & 0xFF)};
+    EXPECT_EQ(SentTo(kAttacker, 0x18), std::vector<Bytes>{shown}) << "the attacker sees the defence";
+    // The damage message shows the hit twice: 16 bits at 5 (high byte first) and 32 bits at 12.
+    const auto damage = [](const Bytes& f) { return std::make_pair((f[5] << 8) | f[6], DamageOf(f)); };
+    const int half = DamageOf(whole) / 2;
+    EXPECT_EQ(damage(HitUntilDamage(kAttacker, kTarget)), std::make_pair(half, half));
+
+    // Four seconds on, the object tick ends it: the whole hit again.
+    Advance(4000);
+    gObjTick();
+    EXPECT_EQ(damage(HitUntilDamage(kAttacker, kTarget)), damage(whole));
+    gMagicDamage = table;
+}
+
+TEST_F(AttackResolutionTest, AMonsterRemembersTheUserWhoHitItAsItsSecondTarget)
+{
+    // Kundun (class 275) names, in its status log, the user it remembers.
+    O(kMonster).Class = 275;
+    const int logSave = g_KundunEvent.LogSaveTime;
+    g_KundunEvent.LogSaveTime = 1;
+    KundunHpRefill(kMonster, 0);
+    EXPECT_FALSE(Logged("[KUNDUN][Attacker Info]")) << "nobody hit it yet";
+    ASSERT_TRUE(RequestUntil(kMonster, kAttacker, 20, [](const Bytes& f) { return DamageOf(f) > 0; }));
+    KundunHpRefill(kMonster, 0);
+    EXPECT_TRUE(Logged("[KUNDUN][Attacker Info] [" + std::string(O(kAttacker).AccountID) + "][Striker] HP:"));
+    g_KundunEvent.LogSaveTime = logSave;
 }
 
 TEST_F(AttackResolutionTest, PresetDamage)

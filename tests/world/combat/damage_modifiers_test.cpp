@@ -124,7 +124,7 @@ TEST_F(DamageChainTest, EachStepOnAFixedHit)
          60, nullptr, 10},
         {"a negative hit is lifted to at least 1", M, [](DamageChainTest& t) { t.O(kAttacker).Level = 5; }, 1, nullptr,
          -5},
-        {"a target in its defence skill takes half", M, [](DamageChainTest& t) { t.O(M).SkillInUse = 18; }, 500},
+        {"a target in its defence skill takes half", M, [](DamageChainTest&) { Dispatch(M, 18); }, 500},
         {"the attacking pet costs 3 life", M, [](DamageChainTest& t) { t.Hold(kAttacker, 8, 6657); }, 1000,
          [](DamageChainTest& t) { EXPECT_DOUBLE_EQ(t.O(kAttacker).Life, 997.0); }},
         {"the dragon slash with the attacking pet costs 100 life", M,

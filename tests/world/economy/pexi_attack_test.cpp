@@ -193,7 +193,7 @@ TEST_F(PexiAttackTest, TheBlowAndWhatCutsIt)
         {"the damage decrease", M, [](PexiAttackTest& t) { t.O(M).DamageDecrease = 20; },
          onMonster - 20 * onMonster / 100},
         {"a hard defence leaves the level's tenth", M, [](PexiAttackTest& t) { t.O(M).Defense = 5000; }, 5},
-        {"the target's defence skill halves", M, [](PexiAttackTest& t) { t.O(M).SkillInUse = 18; }, onMonster / 2},
+        {"the target's defence skill halves", M, [](PexiAttackTest&) { Dispatch(M, 18); }, onMonster / 2},
         {"the absorbing pet keeps eight tenths", U, [](PexiAttackTest& t) { t.Hold(U, 8, 6656); },
          onPlayer * 8 / 10},
         {"the first mount of the target, for 1 life", U, [](PexiAttackTest& t) { t.Ride(U, 6659); },

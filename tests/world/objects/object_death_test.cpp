@@ -247,8 +247,8 @@ TEST_F(ObjectDeathTest, APlayerKilledByAMonsterRespawnsInTheTownOfItsMap)
     EXPECT_EQ(bob.Live, 0);
     EXPECT_EQ(bob.STATE, OBJ_STATE_DYING);
     EXPECT_EQ(bob.DieRegen, DIE_REGEN_WAITING);
-    EXPECT_EQ(bob.LastDeathMap, 0);
-    EXPECT_EQ(bob.LastDeathX, 100);
+    EXPECT_EQ(bob.SavedPointMap, 0);
+    EXPECT_EQ(bob.SavedPointX, 100);
     const auto deaths = FramesTo(kBob, 0xC1, 0x17);
     ASSERT_EQ(deaths.size(), 1u);
     EXPECT_EQ(deaths[0], Death(kBob, 0, 0));

@@ -601,7 +601,8 @@ void SetRightsAndPenalties(OBJECT_DATA& obj, int index, const StoredCharacterRec
         NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(409, obj.GMDaysLeft).c_str());
     }
 
-    obj.Penalty = obj.AccountPenalty != 0 ? 8 : 0;
+    // The login answer's restriction (answer 15) is the account's penalty.
+    obj.Penalty = obj.AccountRestrictFlag != 0 ? 8 : 0;
     if ((stored.CtlCode & 2) != 0)
     {
         obj.Penalty |= 4;
