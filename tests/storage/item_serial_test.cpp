@@ -76,3 +76,17 @@ TEST_F(ItemSerialFixture, WithoutAReservationTheCounterGoesOnAndRetries)
     EXPECT_GE(next, 1u);
     EXPECT_EQ(serials.MakeSerial(), next + 1);
 }
+
+TEST_F(ItemSerialFixture, ARowWithoutAFirstSerialReservesNothing)
+{
+    CItemSerial serials;
+    ASSERT_EQ(serials.Connect("VyrOnline", db->User(), ""), 1);
+    int status = 0;
+    db->Psql("CREATE OR REPLACE FUNCTION vyronline.YX_GetItemSerial2(serials integer) RETURNS TABLE "
+             "(\"ItemSerial\" bigint) LANGUAGE sql AS $$ SELECT NULL::bigint $$",
+             &status);
+    ASSERT_EQ(status, 0);
+    // A NULL first serial is no block: the counter goes on from 0 and never hands out serial -1.
+    EXPECT_EQ(serials.MakeSerial(), 0u);
+    EXPECT_EQ(serials.MakeSerial(), 1u);
+}

@@ -377,10 +377,6 @@ void CVyrTimer::RunQueueA(int id)
         g_CashShop.RemoveExpiredPeriodItems();
         g_Notice.Tick();
         MapServerMoveSaveTimeouts();
-        // Play time counts for players only: the monster range is not walked.
-        for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
-            if (gObj[i].Connected >= PLAYER_LOGGED)
-                g_PlayTimeEvent.Tick(i);
         gObjSecondProc(&turns);
         timed.NotHeld(turns.Away());
         gObjReleaseIdleUserStorage();
@@ -401,6 +397,10 @@ void CVyrTimer::RunQueueA(int id)
         g_CastleSiegeSync.SendTributeMoney();
         if (rules::IsCastleSiegeServer())
             g_Crywolf.SendStateToStorage();
+        // The last step of the second: play time counts for players only, so the monster range is not walked.
+        for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
+            if (gObj[i].Connected >= PLAYER_LOGGED)
+                g_PlayTimeEvent.Tick(i);
         ReportWorldLockHolds();
         ReportClientWrites();
         break;

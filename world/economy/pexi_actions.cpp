@@ -22,6 +22,7 @@
 #include "world/wire/client/life_mana_senders.h"
 #include "world/objects/buff_operations.h"
 #include "world/wire/item_create.h"
+#include "world/wire/links/save_logs.h"
 
 #include <algorithm>
 #include <vector>
@@ -391,11 +392,17 @@ bool CPexiActions::ChkAndDelItemPexiExchange(OBJECT_DATA& obj, int r)
     for (const Material& m : materials)
     {
         CItem& item = m.companion ? obj.pPexiInventory[m.position] : obj.pInventory[m.position];
+        uint8_t ex[8] = {};
+        GetItemExcellentOptionList(ex, item);
         gLog.LogAdd("[PexiSystem][PexiExchange] Delete %s Item [%s][%s] Delete Item Info - Item:[%s,%d,%d,%d,%d] "
-                    "serial:[%llu][%d]",
+                    "serial:[%llu][%d] Ex:[%d,%d,%d,%d,%d,%d,%d] Set[%d] 380:[%d] HO:[%d,%d] SC[%d,%d,%d,%d,%d] "
+                    "BonusOption[%d]",
                     m.companion ? "PexiInven" : "Inven", obj.AccountID, obj.Name, Name(item), item.m_Level,
                     item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel,
-                    static_cast<unsigned long long>(item.m_Serial), static_cast<int>(item.m_Durability));
+                    static_cast<unsigned long long>(item.m_Serial), static_cast<int>(item.m_Durability), ex[0], ex[1],
+                    ex[2], ex[3], ex[4], ex[5], ex[6], item.m_SetOption, item.m_Option380 >> 7, item.m_Harmony >> 4,
+                    item.m_Harmony & 0x0F, item.m_Socket[0], item.m_Socket[1], item.m_Socket[2], item.m_Socket[3],
+                    item.m_Socket[4], item.m_SocketBonus);
         if (m.companion)
         {
             g_PexiSystem.ClearPexiPeriodEntry(&obj, item.m_Code, item.m_Serial);

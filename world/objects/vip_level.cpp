@@ -5,6 +5,7 @@
 #include "platform/path.h"
 #include "world/wire/client/notice.h"
 #include "world/data/object_table.h"
+#include "world/data/items/xml_list.h"
 #include "world/data/user_data.h"
 
 #include <pugixml.hpp>
@@ -61,8 +62,7 @@ bool VipSystem::LoadVipSettingsFrom(const std::string& path)
     const pugi::xml_node message = root.child("Message");
     DayMessage = message.attribute("Day").as_string("");
     NightMessage = message.attribute("Night").as_string("");
-    for (const pugi::xml_node vip : root.child("VipTypes").children("Vip"))
-    {
+    ForEachElementFrom(root.child("VipTypes"), "Vip", [&](const pugi::xml_node& vip) {
         VIP_TYPE_DATA record;
         record.Type = static_cast<uint8_t>(vip.attribute("Type").as_int(0));
         record.Name = vip.attribute("Name").as_string("");
@@ -80,7 +80,7 @@ bool VipSystem::LoadVipSettingsFrom(const std::string& path)
         record.CapeLord = rate("CapeLord");
         record.FeatherOfCondor = rate("FeatherOfCondor");
         VipTypes.emplace(record.Type, std::move(record)); // a second record of a type is dropped
-    }
+    });
     gLog.LogAdd("[VIP System] Loaded %d VIP types", static_cast<int>(VipTypes.size()));
     return true;
 }

@@ -103,6 +103,7 @@ TEST_F(ZenDropTest, APileCarriesTheMonstersZenRaisedByTheKillersBonuses)
         {"the extra money percentage", 1000, 0, 10.0f, 1.0f, 1100},
         {"no zen", 0, 40, 0, 1.0f, 0},
         {"less than one after the rate", 1, 0, 0, 0.5f, 0},
+        {"past the 32-bit money a pile holds: the purse's maximum", 1500000000, 0, 0, 2.0f, 2000000000},
     };
     for (const Case& c : cases)
     {

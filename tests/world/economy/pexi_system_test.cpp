@@ -431,5 +431,10 @@ TEST_F(PexiTest, ExchangeRewardWithoutRoomKeepsTheMaterials)
     EXPECT_EQ(user_->pPexiInventory[2].m_Code, kHawk);
     EXPECT_FALSE(user_->pPexiInventory[3].IsItem());
     EXPECT_EQ(FramesTo(user_->m_Index, 0xC1, 0x4E).back(), (std::vector<uint8_t>{0xC1, 5, 0x4E, 0x13, 0}));
+    // Each material taken is logged with all its options.
+    EXPECT_EQ(LoggedCount("[PexiSystem][PexiExchange] Delete PexiInven Item [tamer][tamer] Delete Item Info - "
+                          "Item:[,0,0,0,0] serial:[0][255] Ex:[0,0,0,0,0,0,0] Set[0] 380:[0] HO:[0,0] "
+                          "SC[255,255,255,255,255] BonusOption[0]"),
+              2);
 }
 } // namespace

@@ -34,12 +34,13 @@ TEST(ItemPriceTable, TheFirstMatchingRowWinsExactKeysBeforeOpenOnes)
     const std::string path = dir.Write(
         "ItemPrice.xml",
         "<ItemPrice><Manager>"
+        "<Note Cat=\"0\" Index=\"5\" Value=\"77\" />"
         "<Item Cat=\"0\" Index=\"0\" Level=\"-1\" Grade=\"-1\" Value=\"1000\" />"
         "<Item Cat=\"0\" Index=\"0\" Level=\"5\" Grade=\"-1\" Value=\"2000\" />"
         "<Item Cat=\"0\" Index=\"1\" Level=\"5\" Grade=\"63\" Value=\"700\" />"
         "<Item Cat=\"0\" Index=\"1\" Level=\"5\" Grade=\"-1\" Value=\"900\" />"
         "<Item Cat=\"0\" Index=\"2\" Level=\"-1\" Grade=\"0\" Value=\"500\" Sell=\"0\" />"
-        "<Item Cat=\"0\" Index=\"3\" Value=\"10\" Sell=\"4\" />"
+        "<Price Cat=\"0\" Index=\"3\" Value=\"10\" Sell=\"4\" />"
         "</Manager></ItemPrice>");
     g_ItemValue.LoadItemPrice(path);
     struct Case
@@ -52,6 +53,8 @@ TEST(ItemPriceTable, TheFirstMatchingRowWinsExactKeysBeforeOpenOnes)
         {kSword, 5, 0, true, 2000, 0}, {kSword, 4, 0, true, 1000, 0},     {ItemCode(0, 1), 5, 63, true, 700, 0},
         {ItemCode(0, 1), 5, 1, true, 900, 0}, {ItemCode(0, 2), 9, 0, true, 500, 0}, {ItemCode(0, 2), 9, 1, false, 0, 0},
         {ItemCode(0, 3), 0, 0, true, 10, 4},  {ItemCode(0, 3), 1, 0, false, 0, 0},
+        // The rows run from the first Item on, whatever their names: the note before it is none.
+        {ItemCode(0, 5), 0, 0, false, 0, 0},
     };
     for (const Case& c : cases)
     {

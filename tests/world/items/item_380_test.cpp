@@ -227,6 +227,15 @@ TEST(ItemAddOption, SectionsOverflowAndFirstEntryWins)
     EXPECT_TRUE(table.IsAddOptionItem(ItemCode(15, 98)));  // the hundredth entry
     EXPECT_FALSE(table.IsAddOptionItem(ItemCode(15, 99))); // the 101st is refused
 
+    // Sections and their items run from the first of their name on, whatever the names after it.
+    table.LoadScript(dir.Write("Items/Shapes.xml",
+                               "<ItemOptionManager><Group ID=\"9\"><Item Cat=\"14\" Index=\"80\"/></Group>"
+                               "<Section ID=\"5\"><Note Cat=\"14\" Index=\"81\"/><Item Cat=\"14\" Index=\"82\"/>"
+                               "<Row Cat=\"14\" Index=\"83\"/></Section>"
+                               "<Group ID=\"6\"><Item Cat=\"14\" Index=\"84\"/></Group></ItemOptionManager>"));
+    for (const auto& [index, listed] : {std::pair{80, false}, {81, false}, {82, true}, {83, true}, {84, true}})
+        EXPECT_EQ(table.IsAddOptionItem(ItemCode(14, index)), listed) << index;
+
     table.LoadScript(dir.Write("broken.xml", "<ItemOptionManager><Section>"));
     EXPECT_FALSE(table.IsAddOptionItem(ItemCode(14, 72))); // a broken file empties the table
 }

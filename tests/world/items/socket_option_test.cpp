@@ -47,13 +47,20 @@ std::string Rule(int index, int min, int max, int rate, std::initializer_list<in
     return row + "/>";
 }
 
-// Fire seeds 0, 1, 5; water 11; ice 18 and 20; the per-item seed 38 (element 7); rows 16 and 17 are never
-// stored and 60 is out of range.
+// The same row under another element name.
+std::string Renamed(const std::string& row, const std::string& name)
+{
+    return "<" + name + row.substr(std::string("<Option").size());
+}
+
+// Fire seeds 0, 1, 5; water 11; ice 18 and 20; the per-item seed 38 (element 7, in an element of another name:
+// a section's rows run from its first Option on, whatever their names); rows 16 and 17 are never stored and 60
+// is out of range.
 std::string OptionFile(int basicRate)
 {
     return "<SocketSystem><SocketItemOptionSettings>" + Seed(0, 1, 1, 1) + Seed(1, 1, 2, 1) + Seed(5, 1, 3, 1) +
            Seed(11, 2, 1, 2) + Seed(16, 3, 9, 1) + Seed(17, 3, 9, 1) + Seed(18, 3, 1, 1) + Seed(20, 3, 2, 1) +
-           Seed(38, 7, 1, 1) + Seed(60, 1, 9, 1) +
+           Renamed(Seed(38, 7, 1, 1), "Seed") + Seed(60, 1, 9, 1) +
            "</SocketItemOptionSettings><SocketBonusSettings>" + Rule(0, 0, 5, basicRate, {1}) +
            Rule(1, 6, 11, 100, {2, 2}) + Rule(2, 20, 20, 100, {}) + Rule(3, 20, 20, 100, {}) +
            Rule(4, 20, 20, 100, {}) + Rule(5, 20, 20, 100, {}) + Rule(6, 0, 5, 100, {1, 1, 1}) +
@@ -193,6 +200,7 @@ TEST_F(SocketOptionTest, SeedTableAndSpheres)
     EXPECT_TRUE(RingHas("seed option 60 skipped"));
     EXPECT_EQ(2, sys_.GetSeedElement(61)); // seed 11
     EXPECT_EQ(ItemCode(12, 60), sys_.GetSeedOption(0)->SeedItemCode);
+    ASSERT_NE(nullptr, sys_.GetSeedOption(38));
     EXPECT_EQ(ItemCode(12, 66), sys_.GetSeedOption(38)->SeedItemCode);
     EXPECT_EQ(7, sys_.SeedPool().Count());
 

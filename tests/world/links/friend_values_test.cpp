@@ -157,6 +157,46 @@ TEST_F(FriendTest, PetValuesGoOnlyToTheItemOfTheSameSerialAndAStrangerIsClosed)
     EXPECT_TRUE(Logged("Request to receive petitem infomation doesn't match the user someone"));
 }
 
+// An answer naming an equipped position (below 12) recalculates the character once, whether or not that position
+// still holds the pet of the serial; one naming only bag positions does not.
+TEST_F(FriendTest, APetAnswerNamingAnEquippedPositionRecalculatesTheCharacterOnce)
+{
+    const int user = Playing(kFirstUser, "Aldric");
+    const auto answer = [user](std::initializer_list<uint8_t> positions) {
+        Bytes f(20 + positions.size() * 32, 0);
+        f[0] = 0xC2;
+        f[2] = static_cast<uint8_t>(f.size());
+        f[3] = 0x56;
+        std::memcpy(f.data() + 4, "tester", 6);
+        f[16] = static_cast<uint8_t>(user);
+        f[19] = static_cast<uint8_t>(positions.size());
+        size_t at = 20;
+        for (const uint8_t position : positions)
+        {
+            f[at] = position;
+            const uint64_t serial = 0x77;
+            std::memcpy(f.data() + at + 8, &serial, 8);
+            at += 32;
+        }
+        return f;
+    };
+    const struct
+    {
+        const char* what;
+        Bytes frame;
+        size_t recalculations;
+    } cases[] = {
+        {"an equipped position whose pet is gone, and a bag position", answer({8, 20}), 1},
+        {"bag positions only", answer({20, 21}), 0},
+    };
+    for (const auto& c : cases)
+    {
+        sent_.clear();
+        PetItemInfoRecv(c.frame.data(), static_cast<int>(c.frame.size()));
+        EXPECT_EQ(SentTo(user, 0x26, 0xFE).size(), c.recalculations) << c.what;
+    }
+}
+
 TEST_F(FriendTest, AListOfMoreFriendsThanTheClientHoldsShowsTheFirstHundredEightyTwo)
 {
     const int user = Playing(kFirstUser, "Aldric");

@@ -93,6 +93,22 @@ TEST_F(LegacyEventRelayTest, ASecondChipRegistrationWaitsForTheFirstAnswer)
     EXPECT_EQ(gObj[kUser].EventChipBusy, 0);
 }
 
+// A registration of kind 2 to 4 is taken and does nothing: no answer, nothing asked of the storage service, and
+// the next registration is not refused as waiting for an answer that never comes.
+TEST_F(LegacyEventRelayTest, ARegistrationOfAnotherKindAsksNothingAndLeavesTheNextOneFree)
+{
+    Chips(1);
+    for (uint8_t kind : {2, 3, 4})
+    {
+        Client(CGEventChipRegisterRecv, {0xC1, 5, 0x95, kind, 0});
+        EXPECT_TRUE(sent_.empty()) << +kind;
+    }
+    EXPECT_TRUE(Relayed(kStorageLink, 0xBE).empty());
+    Client(CGEventChipRegisterRecv, {0xC1, 5, 0x95, 0, 0});
+    EXPECT_EQ(Relayed(kStorageLink, 0xBE, 0x02).size(), 1u);
+    EXPECT_EQ(LoggedCount("Not Found EventChip (RegEventchip) #1"), 0);
+}
+
 // Ten chips make a lotto number, nine do not: asked for by the client, and again when the answer comes.
 TEST_F(LegacyEventRelayTest, TenChipsMakeALottoNumber)
 {

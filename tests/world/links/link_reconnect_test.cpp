@@ -7,8 +7,10 @@
 #include "support/temp_dir.h"
 #include "world/base/client_engine.h"
 #include "world/app/vyr_timer.h"
+#include "world/economy/play_time_event.h"
 #include "world/data/user_data.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace links_test;
@@ -209,4 +211,38 @@ TEST_F(LinkReconnectTest, TimersAskForTheGroupCountAndTheGuildRecords)
     // Timer 1008 once after the start: the guild records of the extended storage service.
     gVyrTimer.QueueACallback(1008);
     EXPECT_EQ(quorin_.ReadFrame(), (Bytes{0xC1, 0x03, 0x40}));
+}
+
+// The second's pass ends with the play time: a save or reward it makes goes to the storage service after the
+// obelisk-war requests of that same pass.
+TEST_F(LinkReconnectTest, TheSecondsPassSavesThePlayTimeAfterItsStorageRequests)
+{
+    BringUp();
+    const int user = PlayingUser(kFirstUser, "alpha", "Alpha");
+    const PLAY_TIME_EVENT_SETTINGS saved = g_PlayTimeEvent.Settings();
+    g_PlayTimeEvent.SetSettings({1, 14, 10, 3600});
+    gObeliskWarRequestMarks = {};
+    // The stored play time comes in one second past the first reward (14 x 3600 s).
+    Bytes stored(25, 0);
+    stored[0] = 0xC1, stored[1] = 25, stored[2] = 0x79, stored[3] = 0x03;
+    const int32_t index = user;
+    std::memcpy(stored.data() + 4, &index, 4);
+    std::memcpy(stored.data() + 8, "alpha", 5);
+    const uint32_t playTime = 14 * 3600 + 1;
+    std::memcpy(stored.data() + 20, &playTime, 4);
+    ASSERT_TRUE(kestrin_.Send(stored));
+    ASSERT_TRUE(WaitLogged("[PlayTimeEvent] PlayTime Load alpha"));
+    gVyrTimer.QueueACallback(1002);
+    std::vector<Bytes> heads;
+    for (auto frame = kestrin_.ReadFrame(); frame.has_value(); frame = kestrin_.ReadFrame(500))
+    {
+        heads.push_back(Bytes(frame->begin() + 2, frame->begin() + 4));
+        if (heads.back() == Bytes{0x79, 0x04})
+            break;
+    }
+    const auto at = [&](const Bytes& head) { return std::find(heads.begin(), heads.end(), head) - heads.begin(); };
+    ASSERT_LT(at({0x79, 0x04}), static_cast<long>(heads.size())) << "the play time saved";
+    EXPECT_LT(at({0xF8, 0x39}), at({0x79, 0x04}));
+    EXPECT_LT(at({0xF8, 0x3F}), at({0x79, 0x04}));
+    g_PlayTimeEvent.SetSettings(saved);
 }

@@ -7,6 +7,7 @@
 #include "world/monsters/monster_skill.h"
 #include "world/objects/buff_operations.h"
 #include "world/objects/object_state.h"
+#include "world/objects/object_tick.h"
 #include "world/data/skills/buff_script_loader.h"
 
 namespace
@@ -207,6 +208,19 @@ TEST_F(MonsterSkillTest, APushBackWithoutDistanceTakesThreeAndKeepsThree)
     TMonsterSkillElement& e = Force("Type=\"9\" NullifiedMagic=\"0\" IncAndDecValue=\"0\"");
     EXPECT_EQ(e.IncAndDecValue, 3);
     EXPECT_EQ(t_->X, 63) << "a user is pushed two of the cells";
+}
+
+// A delayed element waits as a message queued on the caster: the object tick delivers it once its delay has
+// passed, with no pass of its own for pending effects.
+TEST_F(MonsterSkillTest, ADelayedPushBackWaitsOnTheCastersQueueForTheObjectTick)
+{
+    Force("Type=\"9\" NullifiedMagic=\"300\" IncAndDecValue=\"3\"");
+    EXPECT_EQ(t_->X, 61) << "nothing at once";
+    gObjTick();
+    EXPECT_EQ(t_->X, 61) << "not before its delay";
+    Advance(301);
+    gObjTick();
+    EXPECT_EQ(t_->X, 63) << "pushed when its message is due";
 }
 
 TEST_F(MonsterSkillTest, AStunHoldsTheTargetAndAStunnedMonsterDoesNotTeleport)

@@ -67,19 +67,23 @@ TEST_F(VipTableTest, FirstRecordOfATypeWinsAndTypesAreEightBits)
     ASSERT_TRUE(vip_.LoadVipSettingsFrom(Write(R"(<VipSystem LevelType="0x2" SendRatesChangeMessage="yes">
         <Message Day="day" Night="night" />
         <VipTypes>
+            <Note Type="4" Name="Before the first Vip" />
             <Vip Type="257" Name="Wide"><ChaosBoxMixRates><Wing FirstWing="70" /></ChaosBoxMixRates></Vip>
             <Vip Type="1" Name="Second" />
             <Vip Type="2" Name="Bare" />
+            <Type Type="3" Name="Named otherwise" />
         </VipTypes>
     </VipSystem>)")));
     EXPECT_EQ(vip_.LevelType.load(), 2);
     EXPECT_TRUE(vip_.SendRatesChangeMessage.load());
-    EXPECT_EQ(vip_.TypeCount(), 2u);
+    // Every element from the first Vip on is a type, whatever its name; the note before it is none.
+    EXPECT_EQ(vip_.TypeCount(), 3u);
+    EXPECT_EQ(vip_.GetVipName(3), "Named otherwise");
     EXPECT_EQ(vip_.GetVipName(1), "Wide");
     EXPECT_EQ(vip_.GetFirstWingMixBonus(1), 70);
     EXPECT_EQ(vip_.GetCapeLordMixBonus(2), 0);
     EXPECT_EQ(vip_.DayText(), "day");
-    EXPECT_NE(log_.Lines().back().find("[VIP System] Loaded 2 VIP types"), std::string::npos);
+    EXPECT_NE(log_.Lines().back().find("[VIP System] Loaded 3 VIP types"), std::string::npos);
 }
 
 TEST_F(VipTableTest, ABrokenFileKeepsThePreviousTable)

@@ -1,6 +1,7 @@
 // The event inventory's client messages: pick-up into it, drop from it, the box answers and the period, each
 // answer byte for byte, and the refusals that must leave the ground and both inventories as they were.
 #include "tests/world/protocol/ground_items_fixture.h"
+#include "world/events/world/vyr_rummy.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
 #include "world/items/event_inventory.h"
@@ -101,6 +102,20 @@ TEST_F(EventInventoryRequestsTest, AnEventItemGoesFromTheGroundIntoTheEventInven
     expected.insert(expected.end(), info, info + CLIENT_ITEM_INFO_SIZE);
     EXPECT_EQ(PickUp(slot), expected);
     EXPECT_EQ(User().pEventInventory[0].m_Serial, 0x901u);
+    EXPECT_FALSE(Lying(slot));
+}
+
+// The card game's switch alone opens the event inventory as well: its cards are event-inventory items, so the
+// inventory that loads and saves them while it runs also takes items.
+TEST_F(EventInventoryRequestsTest, TheCardGamesSwitchAloneOpensTheEventInventory)
+{
+    gConfigArdo.IsEventInventoryOpen = 0;
+    g_VyrRummyMng.EventEnable = 1;
+    const int slot = OnTheGround(Make(kFruit, 0, 0x902));
+    const Bytes answer = PickUp(slot);
+    g_VyrRummyMng.EventEnable = 0;
+    ASSERT_EQ(answer.size(), 0x13u);
+    EXPECT_EQ(answer[4], 0) << "placed at position 0";
     EXPECT_FALSE(Lying(slot));
 }
 

@@ -360,6 +360,23 @@ TEST_F(GuildRequestsTest, ARefusalClearsBothDeclarations)
     EXPECT_EQ(wolves->WarState, 0);
 }
 
+// Only the declared guild's master answers for it: a member's accept is answered 5 and starts nothing, and the
+// declaration still waits for the master.
+TEST_F(GuildRequestsTest, AMembersAnswerToAWarDeclarationIsRefusedAndTheDeclarationWaits)
+{
+    Guild(4, "Ravens", {A});
+    GUILD_DATA* wolves = Guild(5, "Wolves", {B, D});
+    GuildWarRequest("Wolves", A, 0);
+    sent_.clear();
+    Send(CGGuildWarRequestResultRecv, {0xC1, 0x04, 0x61, 1}, D);
+    EXPECT_EQ(SentTo(D, 0x60), (std::vector<Bytes>{{0xC1, 0x04, 0x60, 5}}));
+    EXPECT_EQ(SentCount(0x62), 0u) << "no war started";
+    EXPECT_EQ(wolves->WarDeclareState, 1);
+    EXPECT_EQ(wolves->WarState, 0);
+    Send(CGGuildWarRequestResultRecv, {0xC1, 0x04, 0x61, 1}, B);
+    EXPECT_EQ(wolves->WarState, 1);
+}
+
 // ---- member status and unions
 
 TEST_F(GuildRequestsTest, TheBattleMasterLimitFollowsTheMastersLevel)

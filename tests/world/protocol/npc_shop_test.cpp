@@ -7,6 +7,8 @@
 
 #include "world/events/world/moss_merchant.h"
 #include "world/economy/shop.h"
+#include "world/handlers/client/protocol_core.h"
+#include "world/economy/pexi_system.h"
 #include "world/economy/shop_mng.h"
 #include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
@@ -356,4 +358,35 @@ TEST_F(GambleRoadTest, AShopNpcInSlot492SellsItsGoodsAndNeverGambles)
     ASSERT_GE(position, 12);
     EXPECT_EQ(Buyer().pInventory[position].m_Code, kShortSword);
     EXPECT_EQ(Buyer().Money, 100000 - price);
+}
+
+// A worn companion sold to the shop: the sale answer, then those who see the seller are told the slot is empty
+// (not shown the sold companion still in it).
+TEST_F(NpcShopTest, AWornCompanionSoldToTheShopIsShownGoneToThoseWhoSeeTheSeller)
+{
+    g_PexiSystem.LoadInfo(SampleData("PexiSystem/PexiInfo.xml"));
+    constexpr int kWatcher = kFirstUser + 1;
+    Player(kWatcher, "Watcher", 136, 152);
+    Sees(kWatcher, kFirstUser);
+    CItem& fox = User().pPexiInventory[0];
+    fox.Clear();
+    fox.m_Code = ItemCode(16, 1);
+    fox.m_Serial = 0x55;
+    fox.m_Durability = 255;
+    g_PexiSystem.EquipPexi(kFirstUser, 0, 2);
+    ASSERT_EQ(User().CompanionCodes[0], ItemCode(16, 1));
+    Send(CGTalkRequestRecv, C1(0x30, -1, {0x00, kNpc}));
+    sent_.clear();
+    const Bytes sale = {0xC1, 0x05, 0x4E, 0x09, 0x00};
+    Advance(400);
+    ProtocolCore(0x4E, sale.data(), static_cast<int>(sale.size()), kFirstUser, 1);
+    Bytes answer = {0xC1, 0x0C, 0x4E, 0x09, 1, 0, 0, 0, 0, 0, 0, 0};
+    PutLE32(&answer[8], static_cast<uint32_t>(100000 + 500000));
+    EXPECT_EQ(SentTo(kFirstUser, 0x4E, 0x09), std::vector<Bytes>{answer});
+    Bytes gone(0x12, 0xFF);
+    gone[0] = 0xC1, gone[1] = 0x12, gone[2] = 0x4E, gone[3] = 0x06, gone[4] = 0, gone[5] = kFirstUser;
+    EXPECT_EQ(SentTo(kWatcher, 0x4E, 0x06), std::vector<Bytes>{gone});
+    EXPECT_FALSE(User().pPexiInventory[0].IsItem());
+    EXPECT_EQ(User().CompanionCodes[0], -1);
+    g_PexiSystem.LoadInfo(dir_.Write("NoPexi.xml", "<PexiSystem/>"));
 }

@@ -2,6 +2,8 @@
 // the tokens, and the behaviours that keep to this server.
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/base/language_system.h"
+#include "world/wire/item_create.h"
+#include "world/data/items/item_attribute.h"
 #include "world/base/settings/chat_filters.h"
 #include "world/events/world/event_commands.h"
 #include "world/handlers/commands/command_rows.h"
@@ -208,6 +210,71 @@ TEST_F(CommandManagerTest, AUserSetOntoMap100IsToldWhetherTheBossEntranceIsLocke
         EXPECT_EQ(entrance[0][5], locked != 0 ? 0 : 1);
     }
     gLordSilvester.Locked = 0;
+}
+
+// The mask bits alone move nobody: a character the game-master table gave them but who is no game master is
+// answered as one without them.
+TEST_F(CommandManagerTest, ThePositionMaskMovesNobodyForAPlayerWhoIsNoGameMaster)
+{
+    Load(Row(35, "/setpos", 1));
+    OBJECT_DATA& player = gObj[kPlayer];
+    player.GMAuthorityMask = 4 | 8;
+    Run(kPlayer, "/setpos Warden 0 120 120");
+    EXPECT_EQ(std::make_pair(gObj[kGm].X.Value(), gObj[kGm].Y.Value()), std::make_pair(int16_t{100}, int16_t{100}));
+    EXPECT_FALSE(Logged("User SetPosition"));
+}
+
+// The set option byte of a made item: kind 1 the first kind (4), any other kind the second (8), a missing kind
+// (read as -1) among them; kind 0 draws.
+TEST_F(CommandManagerTest, AMadeItemsSetByteFollowsTheSetKindAndAMissingKindIsTheSecond)
+{
+    ASSERT_EQ(1, OpenItemScript(dir_.Write("Items/Swords.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<ItemList><Section Index="0"><Item Index="1" Width="1" Height="3" Name="Short Sword" Durability="22" /></Section>
+</ItemList>)")));
+    Load(Row(9, "/make", 2));
+    std::vector<uint8_t> setBytes;
+    SetItemCreateObserverForTest([&](const ItemSerialRequest& r) { setBytes.push_back(r.item.setOption); });
+    const struct
+    {
+        const char* line;
+        uint8_t setByte;
+    } cases[] = {
+        {"/make 1 0 1 0 0 0 0 0 1", 1 | 8},
+        {"/make 1 0 1 0 0 0 0 0 1 1", 1 | 4},
+        {"/make 1 0 1 0 0 0 0 0 2 3", 2 | 8},
+        {"/make 1 0 1 0 0 0 0 0 2 -5", 2 | 8},
+        {"/make 1 0 1", 0},
+    };
+    for (const auto& c : cases)
+    {
+        setBytes.clear();
+        Run(kGm, c.line);
+        EXPECT_EQ(setBytes, std::vector<uint8_t>{c.setByte}) << c.line;
+    }
+    SetItemCreateObserverForTest({});
+}
+
+// A switch to a warehouse the VIP level does not have still starts the wait: the next switch within the delay
+// is answered with the wait notice, and one after it goes to the storage service.
+TEST_F(CommandManagerTest, ARefusedWarehouseSwitchStartsTheWaitAsAnAcceptedOne)
+{
+    gConfigArdo.LoadMultiWarehouse(dir_.Write("MultiWarehouse.xml", R"(<MultiWarehouseSystem>
+        <Account Type="0"><Info WareEnable="1" WareCount="3" DelayEnable="1" DelayTime="5000" /></Account>
+    </MultiWarehouseSystem>)"));
+    Load(Row(47, "/ware", 1));
+    Run(kPlayer, "/ware 4");
+    EXPECT_EQ(Notices(kPlayer), std::vector<std::string>{FillTextFields(gLanguage.GetText(708), {"3"})});
+    Advance(3000);
+    Run(kPlayer, "/ware 2");
+    EXPECT_EQ(Notices(kPlayer), std::vector<std::string>{"[Multi-Warehouse] wait a few seconds."});
+    EXPECT_FALSE(Logged("Requested to Change Multi-Warehouse"));
+    Advance(2000);
+    Run(kPlayer, "/ware 2");
+    EXPECT_TRUE(Notices(kPlayer).empty());
+    EXPECT_TRUE(Logged("Requested to Change Multi-Warehouse : Tamsin"));
+    // Missing values write 0: level 0 switches no warehouse again.
+    gConfigArdo.LoadMultiWarehouse(dir_.Write("NoWarehouses.xml", R"(<MultiWarehouseSystem>
+        <Account Type="0"><Info /></Account></MultiWarehouseSystem>)"));
 }
 
 TEST_F(CommandManagerTest, RuudGivenToAFullBalanceStaysWithTheGiver)

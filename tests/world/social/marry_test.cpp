@@ -2,6 +2,10 @@
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/base/language_system.h"
 #include "world/social/marry.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/box_grid.h"
+#include "world/items/inventory.h"
 
 namespace
 {
@@ -147,6 +151,61 @@ TEST_F(MarryTest, TheAcceptanceCountsSixtySecondsAndMarriesBoth)
         EXPECT_EQ(gObj[B].Money, 1000 - 0x100);
         EXPECT_EQ(SentTo(A, 0xF3, 0x40), (std::vector<Bytes>{{0xC1, 0x07, 0xF3, 0x40, 0, 102, 102}}));
         EXPECT_EQ(Notices(C), std::vector<std::string>{"Aldric and Brenna are married now!"});
+    }
+}
+
+// The wedding and divorce item lists are a price only when the settings require them: otherwise the rings the
+// players carry stay with them.
+TEST_F(MarryTest, TheListedItemsAreTakenOnlyWhenTheSettingsRequireThem)
+{
+    ASSERT_EQ(1, OpenItemScript(dir_.Write("Items/Rings.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<ItemList><Section Index="13"><Item Index="20" Width="1" Height="1" Name="Wedding Ring" Durability="1" /></Section>
+</ItemList>)")));
+    const auto giveRing = [](int index) {
+        CItem item;
+        item.Build(ItemCode(13, 20), 0, 0, 0, 0, 0, 0, nullptr, 255, 0);
+        return gObjInventoryInsertItemAt(index, item, 20, false);
+    };
+    for (int i : {A, B})
+        std::fill_n(gObj[i].pInventoryMap, INVENTORY_GRID_BYTES, GRID_FREE); // an empty bag
+    for (const bool required : {false, true})
+    {
+        SCOPED_TRACE(required);
+        const std::string req = required ? "1" : "0";
+        Marry.LoadData(dir_.Write("Rings.xml", R"(<MarrySystem Enable="1" ReqLevel="50" ReqMoney="0">
+            <Location MapNumber="0" StartX="100" StartY="100" EndX="104" EndY="104" />
+            <WeddingSettings Homosexual="no" ReqSpecialItem=")" + req + R"(">
+                <Item Side="1" ItemCat="13" ItemIndex="20" ItemCount="1" />
+                <Item Side="2" ItemCat="13" ItemIndex="20" ItemCount="1" /></WeddingSettings>
+            <WeddingGift Enable="0" />
+            <DivorceSettings Allow="true" ReqSpecialItem=")" + req + R"(">
+                <Item ItemCat="13" ItemIndex="20" ItemCount="1" /></DivorceSettings>
+        </MarrySystem>)"));
+        for (int i : {A, B})
+        {
+            Stand(i, 102, 102);
+            gObj[i].Married = 0;
+            gObj[i].MarryName[0] = 0;
+            ASSERT_EQ(20, giveRing(i));
+        }
+        sent_.clear();
+        Marry.MarryRequestCommand(A, B);
+        ASSERT_TRUE(Marry.AcceptMarriageCommand(B));
+        for (int i : {A, B})
+        {
+            EXPECT_EQ(gObj[i].pInventory[20].IsItem(), !required) << gObj[i].Name;
+            EXPECT_EQ(SentTo(i, 0x28).size(), required ? 1u : 0u) << gObj[i].Name;
+        }
+        if (required)
+        {
+            ASSERT_EQ(20, giveRing(A));
+        }
+        sent_.clear();
+        Marry.DivorceCommand(A);
+        EXPECT_EQ(gObj[A].Married, 0);
+        EXPECT_EQ(gObj[A].pInventory[20].IsItem(), !required);
+        for (int i : {A, B})
+            gObjInventoryDeleteItem(i, 20);
     }
 }
 

@@ -41,15 +41,18 @@ struct Check
 TEST_F(ProhibitedSymbolsTest, TheTableForbidsEachSymbolOnlyForTheUsesMarkedWithOne)
 {
     Load(R"(<ProhibitedSymbols Mode="0"><Symbols>
+        <Note Symbol="~" Chat="1" />
         <Restrict Symbol="!" Chat="1" CharName="0" GuildName="1" AccountLogin="0" />
+        <!-- every element from the first Restrict on is a row, whatever its name -->
+        <Symbol Symbol="#" Chat="1" />
         <Restrict Symbol="ab" CharName="1" />
         <Restrict Symbol="é" CharName="1" GuildName="1" />
         <Restrict Symbol="!" Chat="0" CharName="1" />
         <Restrict Symbol="" Chat="1" />
     </Symbols></ProhibitedSymbols>)");
     EXPECT_EQ(symbols_.Mode(), 0);
-    EXPECT_EQ(symbols_.SymbolCount(), 3u);
-    EXPECT_TRUE(Logged("Loaded 3 prohibited symbols"));
+    EXPECT_EQ(symbols_.SymbolCount(), 4u);
+    EXPECT_TRUE(Logged("Loaded 4 prohibited symbols"));
     const Check checks[] = {
         {"hello!", kChat, false},
         {"Hero!", kName, true}, // the first entry of a symbol stays: names may hold it
@@ -62,6 +65,8 @@ TEST_F(ProhibitedSymbolsTest, TheTableForbidsEachSymbolOnlyForTheUsesMarkedWithO
         {"René", kChat, true},
         {"", kName, true},
         {"Rene", 7, false}, // no such use
+        {"a#b", kChat, false},
+        {"a~b", kChat, true}, // before the first Restrict: no row
     };
     for (const Check& c : checks)
         EXPECT_EQ(symbols_.Validate(c.text, c.use), c.passes) << c.text << " use " << c.use;

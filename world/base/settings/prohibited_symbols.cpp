@@ -1,6 +1,7 @@
 #include "common/log.h"
 #include "platform/path.h"
 #include "world/base/settings/chat_filters.h"
+#include "world/base/settings/xml_settings.h"
 
 #include <pugixml.hpp>
 
@@ -108,11 +109,10 @@ void ProhibitedSymbols::Load(const std::string& path)
         return;
     }
     mode_ = root.attribute("Mode").as_int();
-    for (pugi::xml_node node = root.child("Symbols").child("Restrict"); node; node = node.next_sibling("Restrict"))
-    {
+    ForEachElementFrom(root.child("Symbols").child("Restrict"), [&](const pugi::xml_node& node) {
         const std::u32string symbol = DecodeUtf8Lenient(node.attribute("Symbol").as_string());
         if (symbol.empty())
-            continue;
+            return;
         const std::array<uint8_t, kUses> flags = {
             static_cast<uint8_t>(node.attribute("Chat").as_int()),
             static_cast<uint8_t>(node.attribute("CharName").as_int()),
@@ -120,7 +120,7 @@ void ProhibitedSymbols::Load(const std::string& path)
             static_cast<uint8_t>(node.attribute("AccountLogin").as_int()),
         };
         symbols_.emplace(symbol.front(), flags); // the first entry of a character stays
-    }
+    });
     for (pugi::xml_node node = root.child("Regex").child("Type"); node; node = node.next_sibling("Type"))
     {
         const int use = node.attribute("System").as_int(-1);

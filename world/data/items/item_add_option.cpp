@@ -21,11 +21,11 @@ void CItemAddOption::LoadScript(const std::string& path)
         gLog.MsgBox("Failed to load %s file (%s)", path.c_str(), result.description());
     else
     {
-        ForEachListElement(doc.child("ItemOptionManager"), "Section", [&](const pugi::xml_node& section) {
+        ForEachElementFrom(doc.child("ItemOptionManager"), "Section", [&](const pugi::xml_node& section) {
             const int id = section.attribute("ID").as_int();
             if (id == 0)
                 return;
-            ForEachListElement(section, "Item", [&](const pugi::xml_node& node) {
+            ForEachElementFrom(section, "Item", [&](const pugi::xml_node& node) {
                 if (count >= MAX_ITEM_ADD_OPTION)
                 {
                     gLog.MsgBox("[ItemAddOption] Overflow ItemAddOption Table Index");

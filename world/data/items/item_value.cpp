@@ -21,7 +21,7 @@ void CItemValue::LoadItemPrice(const std::string& path)
     }
     rows_.clear();
     // A file without the root or its Manager leaves the table empty: every price falls back to the item rules.
-    ForEachListElement(doc.child("ItemPrice").child("Manager"), "Item", [&](const pugi::xml_node& n) {
+    ForEachElementFrom(doc.child("ItemPrice").child("Manager"), "Item", [&](const pugi::xml_node& n) {
         ITEM_PRICE_DATA row;
         row.ItemCode = n.attribute("Cat").as_int() * MAX_ITEM_INDEX + n.attribute("Index").as_int();
         row.Level = n.attribute("Level").as_int();

@@ -97,7 +97,7 @@ void CItemSocketOptionSystem::LoadOptionScript(const std::string& path)
     {
         bool full = false;
         int read = 0;
-        ForEachListElement(root.child("SocketItemOptionSettings"), "Option", [&](const pugi::xml_node& node) {
+        ForEachElementFrom(root.child("SocketItemOptionSettings"), "Option", [&](const pugi::xml_node& node) {
             if (full)
                 return;
             const int index = node.attribute("Index").as_int();
@@ -133,7 +133,7 @@ void CItemSocketOptionSystem::LoadOptionScript(const std::string& path)
             data->SeedPool.AddValue(seed.Index, seed.PoolValue);
         });
 
-        ForEachListElement(root.child("SocketBonusSettings"), "Option", [&](const pugi::xml_node& node) {
+        ForEachElementFrom(root.child("SocketBonusSettings"), "Option", [&](const pugi::xml_node& node) {
             const int index = node.attribute("Index").as_int();
             if (index < 0 || index >= SOCKET_SLOT_EMPTY)
             {
@@ -161,7 +161,7 @@ void CItemSocketOptionSystem::LoadOptionScript(const std::string& path)
             }
         });
 
-        ForEachListElement(root.child("SpecialOptionSettings"), "Option", [&](const pugi::xml_node& node) {
+        ForEachElementFrom(root.child("SpecialOptionSettings"), "Option", [&](const pugi::xml_node& node) {
             if (data->ElementSetCount >= MAX_ELEMENT_SET_OPTION)
                 return; // the table holds 2 options
             ElementSetOption& set = data->ElementSets[static_cast<size_t>(data->ElementSetCount++)];

@@ -136,8 +136,10 @@ void CChaosCastle::CGChaosCastleEntryRecv(const uint8_t* frame, int size, int in
         o.EventMapPoints = 0;
     if (o.Type != OBJ_USER || o.Connected <= PLAYER_LOGGED)
         return;
-    if (EntryRefusedFromMap(o.MapNumber) || gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR)
+    if (EntryRefusedFromMap(o.MapNumber))
         return Notice(index, 118);
+    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR)
+        return;
     if (o.m_IfState.use != 0 && o.m_IfState.type != 12)
         return;
     if (o.lpUserData != nullptr && o.lpUserData->PartyMatchingRegistered != 0)

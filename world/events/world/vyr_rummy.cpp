@@ -590,7 +590,7 @@ void CVyrRummyMng::CGReqSlotCardDump(int index, int position)
                 info->IsSpecialGame ? "[SpecialGame]" : "", position, "ERBYEE"[std::clamp(c->Color, 0, 5)], c->Number);
 }
 
-bool CVyrRummyMng::FinishMatch(OBJECT_DATA& o, CVyrRummyInfo& info, int points, bool special)
+bool CVyrRummyMng::FinishMatch(OBJECT_DATA& o, CVyrRummyInfo& info, int points, bool special, bool laid)
 {
     const int index = o.m_Index;
     std::vector<int> used;
@@ -635,7 +635,7 @@ bool CVyrRummyMng::FinishMatch(OBJECT_DATA& o, CVyrRummyInfo& info, int points, 
         gLog.LogAdd("[%s][%s][Vyr Rummy]%s Slot[3] - Combine Success Gain Point(%d) (%d)", o.AccountID, o.Name, kind,
                     points, info.Score);
     }
-    else
+    else if (laid)
     {
         for (int slot = kPlaySlot; slot < RUMMY_SLOTS; ++slot)
         {
@@ -656,6 +656,9 @@ bool CVyrRummyMng::FinishMatch(OBJECT_DATA& o, CVyrRummyInfo& info, int points, 
             SetSlot(info, RUMMY_SHOW_SLOT, seq);
             CardOf(info, seq)->SlotNum = RUMMY_SHOW_SLOT;
         }
+    }
+    if (points <= 0)
+    {
         GCSendCardMessage(index, MSG_NO_COMBINATION, 0);
         gLog.LogAdd("[%s][%s][Vyr Rummy]%s Slot[3] - Combine Fail", o.AccountID, o.Name, kind);
     }
@@ -683,7 +686,7 @@ void CVyrRummyMng::CGReqCardMatch(int index)
     }
     if (full)
         points = RummyScore(cards);
-    FinishMatch(gObj[index], *info, points, false);
+    FinishMatch(gObj[index], *info, points, false, full);
 }
 
 void CVyrRummyMng::CGReqCardMatch4Slot(int index)
@@ -707,7 +710,7 @@ void CVyrRummyMng::CGReqCardMatch4Slot(int index)
     }
     const int specialSeq = OnSlot(*info, RUMMY_CALC_SLOT);
     if (!full || specialSeq < 0)
-        return (void)FinishMatch(o, *info, 0, specialSeq >= 0);
+        return (void)FinishMatch(o, *info, 0, true, false);
     const CVyrRummyCardInfo& sp = *CardOf(*info, specialSeq);
     int points = 0;
     if (sp.Color == 5 && sp.Number == 1)

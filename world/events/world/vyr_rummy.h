@@ -65,7 +65,8 @@ private:
     CVyrRummyInfo* Playing(int index) const;
     void SendGame(int index, const CVyrRummyInfo& info, bool resumed) const;
     void StartGame(OBJECT_DATA& o, CVyrRummyInfo& info, bool special);
-    bool FinishMatch(OBJECT_DATA& o, CVyrRummyInfo& info, int points, bool special);
+    // laid: every play position held a card; a request without them moves nothing and scores nothing.
+    bool FinishMatch(OBJECT_DATA& o, CVyrRummyInfo& info, int points, bool special, bool laid = true);
 };
 
 extern CVyrRummyMng g_VyrRummyMng;

@@ -235,7 +235,8 @@ uint8_t SetOptionByte(int setFlag, int setKind)
         return 0;
     if (setKind == 1)
         return static_cast<uint8_t>(setFlag | 4);
-    if (setKind > 0 || setKind < -1)
+    // A missing set kind reads -1, another kind than 0.
+    if (setKind != 0)
         return static_cast<uint8_t>(setFlag | 8);
     return static_cast<uint8_t>(setFlag | (platform::rand() % 100 < 80 ? 4 : 8));
 }

@@ -51,10 +51,11 @@ void PetItemInfoRecv(const uint8_t* frame, int size)
     {
         const uint8_t* entry = frame + kEntriesAt + i * kEntrySize;
         const int pos = entry[0];
+        // An entry of an equipped position asks for the recalculation whether or not its item still matches.
+        equipped = equipped || pos < kEquipmentEnd;
         if (pos >= positions || !box[pos].IsItem() || box[pos].m_Serial != ReadAt<uint64_t>(entry, 8))
             continue;
         box[pos].SetPetLevelExp(entry[16], ReadAt<int64_t>(entry, 24));
-        equipped = equipped || pos < kEquipmentEnd;
     }
     if (mode == 0 && equipped)
         gObjCalCharacter.Recalculate(index);

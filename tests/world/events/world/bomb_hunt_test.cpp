@@ -4,6 +4,7 @@
 #include "world/events/world/bomb_hunt.h"
 
 #include "tests/world/objects/world_objects_fixture.h"
+#include "world/app/character_save_steps.h"
 #include "world/base/config_ardo.h"
 #include "world/data/items/item.h"
 #include "world/wire/links/chat_relay_requests.h"
@@ -70,6 +71,9 @@ protected:
 
 TEST_F(BombHuntTest, AStartTakesTheCardAndTheFirstTileOpensAnAreaWithoutBombs)
 {
+    // Without a game a character save keeps no board.
+    BombHuntOnCharacterSave(*player_, player_->m_Index);
+    EXPECT_EQ(StorageCount(0x21), 0);
     g_BombHuntMng.CGReqBombHuntStart(player_->m_Index);
     EXPECT_EQ(Last(0x23), (std::vector<uint8_t>{0xC1, 0x05, 0x4D, 0x23, 1})) << "no card";
     player_->pEventInventory[5].m_Code = kCard;
@@ -97,6 +101,8 @@ TEST_F(BombHuntTest, AStartTakesTheCardAndTheFirstTileOpensAnAreaWithoutBombs)
     EXPECT_GE(opened[7], 4) << "the corner's value is 0, so its neighbours open too";
     EXPECT_EQ(opened.size(), 8u + 2u * opened[7]);
     EXPECT_EQ(StorageCount(0x21), 1) << "the board stored";
+    BombHuntOnCharacterSave(*player_, player_->m_Index);
+    EXPECT_EQ(StorageCount(0x21), 2) << "and again with the character";
 }
 
 TEST_F(BombHuntTest, FlagsStopAtElevenAndAClearedBoardGivesFlagPointsAndTheBonus)

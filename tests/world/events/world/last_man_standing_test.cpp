@@ -48,6 +48,22 @@ protected:
     const char* names_[3] = {"Aldric", "Brenna", "Corvin"};
 };
 
+// A reload replaces the start times: the 20:00 of the first file no longer opens the registration.
+TEST_F(LastManStandingTest, AReloadReplacesTheStartTimes)
+{
+    lms_->LoadData(Write("Later.xml", "<LastManStanding Enable=\"1\" MinPlayers=\"2\" MaxPlayers=\"20\">"
+                                      "<Event Duration=\"1\" MapNumber=\"1\" /><Registration Time=\"1\" NPCIndex=\"2\" "
+                                      "MapNumber=\"0\" PosX=\"130\" PosY=\"130\" /><Schedule><Start Hour=\"21\" "
+                                      "Minute=\"0\" /></Schedule><RoomSettings><Room MinReset=\"0\" MaxReset=\"9\" "
+                                      "MapNumber=\"1\" StartX=\"100\" StartY=\"100\" EndX=\"110\" EndY=\"110\" />"
+                                      "</RoomSettings></LastManStanding>"));
+    Tick(10); // 20:00:00
+    EXPECT_EQ(lms_->Room(0).State, 0);
+    SetClock(platform::MakeLocalTime(2026, 12, 26, 20, 59, 59));
+    Tick(1); // 21:00:00
+    EXPECT_EQ(lms_->Room(0).State, 1);
+}
+
 TEST_F(LastManStandingTest, PlayersRegisterFightUntilOneIsLeftAndTheRoomEnds)
 {
     Tick(10); // 20:00:00

@@ -165,6 +165,33 @@ TEST_F(VyrRummyTest, ACombinationScoresAndTheEndGivesZenOrAnItemByScore)
     }
 }
 
+// A combination asked for while a play position is empty is none, and moves nothing: the card laid stays on its
+// play position, and the positions shown afterwards are those of before.
+TEST_F(VyrRummyTest, ACombinationWithAnEmptyPlayPositionMovesNoCard)
+{
+    const uint8_t normal[5] = {0xC1, 0x05, 0x4D, 0x10, 0};
+    player_->pEventInventory[3].m_Code = 7384;
+    g_VyrRummyMng.CGReqOpenGame(player_->m_Index, normal, 5);
+    g_VyrRummyMng.CGReqCardDraw(player_->m_Index);
+    g_VyrRummyMng.CGReqSlotCardMove(player_->m_Index, 0, 5);
+    const int laid = info_->pSlotIndexInfo[5];
+    ASSERT_NE(laid, RUMMY_EMPTY);
+    g_VyrRummyMng.CGReqCardMatch(player_->m_Index);
+    EXPECT_EQ(Messages(6), 1);
+    EXPECT_TRUE(Logged("[Aldric][Aldric][Vyr Rummy] Slot[3] - Combine Fail"));
+    EXPECT_EQ(info_->pSlotIndexInfo[5], laid);
+    EXPECT_EQ(info_->pSlotIndexInfo[0], RUMMY_EMPTY);
+    std::vector<uint8_t> shown = {0xC1, 0x16, 0x4D, 0x16};
+    for (int position = 1; position <= 5; ++position)
+    {
+        const CVyrRummyCardInfo& c = info_->pCCardInfo[info_->pSlotIndexInfo[static_cast<size_t>(position)]];
+        shown.insert(shown.end(), {static_cast<uint8_t>(c.Color), static_cast<uint8_t>(c.Number),
+                                   static_cast<uint8_t>(position)});
+    }
+    shown.insert(shown.end(), 3, RUMMY_EMPTY);
+    EXPECT_EQ(Last(0x16), shown);
+}
+
 // Before any game the client's requests are answered as in a game without cards: a combination finds none and
 // shows the empty positions, a draw finds nothing to draw; a move or a throw of an empty position changes nothing.
 TEST_F(VyrRummyTest, RequestsBeforeAnyGameAreAnsweredAsInAGameWithoutCards)
