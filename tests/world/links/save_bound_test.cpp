@@ -5,16 +5,11 @@
 // each round as many saves wait as after the first, no more than the players times the kinds, and nothing is refused.
 // Once the links are back, a fake service that stores each frame under the record the storage service writes holds
 // every record as its player's last state: saving the unchanged players again stores nothing new, each pair's zen
-// adds up to what it had and each sword lies in exactly one stored bag, its holder's. A hundred user slots carry the
-// players in turn: before his saves a slot takes the player's name and state, which the save routines build from.
-#include "feature_records.h"
+// adds up to what it had and each sword lies in exactly one stored bag, its holder's (the players: every_kind_round.h).
+#include "every_kind_round.h"
 #include "link_fixture.h"
 
-#include "world/economy/play_time_event.h"
-#include "world/wire/links/character_save.h"
-#include "world/wire/links/pellam_requests.h"
 #include "world/wire/links/quorin_save_queue.h"
-#include "world/wire/links/warehouse_requests.h"
 
 #include <cstring>
 #include <map>
@@ -23,15 +18,12 @@
 #include <vector>
 
 using namespace links_test;
+using namespace every_kind;
 
 namespace
 {
 constexpr int kBigPlayers = 10000;
-constexpr int kSlots = 100; // the user slots that carry the players in turn
 constexpr int kRounds = 3;
-constexpr int kPairEvery = 10; // players 0 and 1, 10 and 11, ... trade
-constexpr int kSwordAt = 12;   // the bag position of the pairs' sword
-constexpr int kPairZen = 50000;
 constexpr size_t kCharacterBytes = sizeof(KsCharacterLinkMsg::CharacterSave);
 constexpr size_t kInventoryAt = 100;
 constexpr size_t kMoneyAt = 72;
@@ -125,8 +117,7 @@ protected:
             FreeSmallObjectTable();
             AllocateSmallObjectTable(kMonsters, kSummons, kSlots);
             features_ = std::make_unique<feature_records::FeaturesOn>();
-            for (int slot = 0; slot < kSlots; ++slot)
-                ASSERT_EQ(gObjAdd(40 + Index(slot), "10.0.0.9", Index(slot)), Index(slot));
+            ASSERT_TRUE(every_kind::EnterSlots());
         });
     }
     void TearDown() override
@@ -139,81 +130,6 @@ protected:
         });
         g_PlayTimeEvent.SetSettings({});
         LinksFixture::TearDown();
-    }
-
-    static int Index(int slot) { return kFirstUser + slot; }
-    static std::string Name(int player) { return "p" + std::to_string(10000 + player); }
-    static bool Trades(int player) { return player % kPairEvery < 2; }
-    static uint64_t SwordSerial(int player) { return 0x50000 + static_cast<uint64_t>(player / kPairEvery); }
-    // The zen and the sword of a pair's player after the trades of `trades` rounds: each moves 1,000 zen more from
-    // the first to the second, and the sword to the other.
-    static int PairZen(int player, int trades)
-    {
-        return player % kPairEvery == 0 ? kPairZen - 1000 * trades : 1000 * trades;
-    }
-    static bool HoldsTheSword(int player, int trades) { return (player % kPairEvery == 0) == (trades % 2 == 0); }
-
-    // The slot takes the player as he is in the round, before the pairs' trades or after them: the save routines
-    // build his saves from the slot.
-    static OBJECT_DATA& Become(int player, int round, bool traded)
-    {
-        OBJECT_DATA& o = gObj[Index(player % kSlots)];
-        std::memset(o.AccountID, 0, sizeof(o.AccountID));
-        std::memset(o.Name, 0, sizeof(o.Name));
-        std::strcpy(o.AccountID, ("a" + std::to_string(10000 + player)).c_str());
-        std::strcpy(o.Name, Name(player).c_str());
-        o.Type = OBJ_USER;
-        o.Connected = PLAYER_PLAYING;
-        o.MapNumber = feature_records::kRecordedMap;
-        feature_records::EverythingToSave(o, 0x100000 + 2 * static_cast<uint64_t>(player));
-        o.WarehouseSave = 1;
-        o.PlayTimeLoaded = 1;
-        USER_DATA& u = *o.lpUserData;
-        u.GensInfluence = 1 + player % 2;
-        u.GensKillListLoaded = 1;
-        o.X = static_cast<int16_t>(120 + round);
-        o.pInventory[40].m_PetLevel = round;
-        o.QuestMonsterKill.Slot[0][1] = round;
-        o.EnterCount.BloodCastle = static_cast<uint8_t>(round);
-        o.WarehouseMoney = round;
-        o.PlayTime = static_cast<uint32_t>(round * 600);
-        u.ContributePoint = round;
-        u.Hunting.Today[0].Second = round;
-        o.Money = round * 1000 + player;
-        o.pInventory[kSwordAt].Clear();
-        if (Trades(player))
-        {
-            const int trades = traded ? round : round - 1;
-            o.Money = PairZen(player, trades);
-            if (HoldsTheSword(player, trades))
-            {
-                CItem& sword = o.pInventory[kSwordAt];
-                sword.m_Code = 0;
-                sword.m_Serial = SwordSerial(player);
-                sword.m_Durability = 20;
-            }
-        }
-        return o;
-    }
-    // A player's periodic saves: his warehouse, inventory and play time, then his character with every feature.
-    static void SaveEveryKind(OBJECT_DATA& o)
-    {
-        GDSetWarehouseList(o.m_Index);
-        GDInventorySaveSend(&o);
-        g_PlayTimeEvent.GDReqSavePlayTime(o.m_Index);
-        GJSetCharacterInfo(&o, o.m_Index, 0);
-    }
-    // One round: every player's periodic saves, then the pairs' trades (their joint saves).
-    static void Round(int round)
-    {
-        for (int p = 0; p < kBigPlayers; ++p)
-            SaveEveryKind(Become(p, round, false));
-        for (int p = 0; p < kBigPlayers; p += kPairEvery)
-        {
-            OBJECT_DATA& a = Become(p, round, true);
-            OBJECT_DATA& b = Become(p + 1, round, true);
-            GJSetCharacterPairInfo(a, b);
-        }
     }
 
     // What the service is sent until nothing is kept for it any more, stored; each confirmation answered at once,
@@ -285,7 +201,7 @@ TEST_F(SaveBoundTest, TenThousandPlayersSavingEveryKindThroughAThirtyMinuteOutag
     std::vector<size_t> waiting;
     for (int round = 1; round <= kRounds; ++round)
     {
-        OnLoop([round] { Round(round); });
+        OnLoop([round] { Round(kBigPlayers, round); });
         waiting.push_back(OnLoopValue<size_t>([] { return KestrinSaveQueueFrames() + QuorinSaveQueueFrames(); }));
     }
     for (size_t round = 0; round < waiting.size(); ++round)

@@ -334,12 +334,10 @@ void LinkSaveQueue::ConfirmIfDue()
     if (!ready_())
         return;
     const uint64_t firstWaiting = FirstWaitingSave();
-    const bool unconfirmedBefore = !sent_.empty();
     bool due = confirmWanted_ || sentSinceConfirm_ >= kSaveQueueMarkEvery;
     // A confirmation asked whose saves have all gone now, and which no confirmation sent since follows.
     for (const Asked& asked : asked_)
-        due = due || (asked.ticket == 0 && asked.seq < firstWaiting &&
-                      (asked.needsAnswer || (unconfirmedBefore && sent_.front().seq <= asked.seq)));
+        due = due || (asked.ticket == 0 && asked.seq < firstWaiting);
     if (!due)
         return;
     KM::SavesConfirm m{};
@@ -363,7 +361,7 @@ bool LinkSaveQueue::Update()
     {
         const Asked& front = asked_.front();
         const bool stored = keptSeqs_.empty() || *keptSeqs_.begin() > front.seq;
-        const bool answered = !front.needsAnswer || (front.ticket != 0 && answeredTicket_ >= front.ticket);
+        const bool answered = front.ticket != 0 && answeredTicket_ >= front.ticket;
         if (!stored || !answered)
             break;
         reached_ = front.mark;
@@ -376,15 +374,11 @@ bool LinkSaveQueue::Update()
 uint64_t LinkSaveQueue::Mark()
 {
     const uint64_t mark = ++lastMark_;
-    const bool up = ready_();
-    // While the link is up, a confirmation sent now also follows what went on it directly.
-    asked_.push_back({mark, lastSeq_, up, 0});
-    if (up)
-    {
-        confirmWanted_ = true;
-        ConfirmIfDue();
-    }
-    Update();
+    // A confirmation sent now also follows what went on the link directly; while the link is away, the next one's
+    // first confirmation stands for it.
+    asked_.push_back({mark, lastSeq_, 0});
+    confirmWanted_ = true;
+    ConfirmIfDue();
     return mark;
 }
 
@@ -424,7 +418,7 @@ bool LinkSaveQueue::Answered(const uint8_t* frame, int size)
     return advanced;
 }
 
-bool LinkSaveQueue::LinkClosed()
+void LinkSaveQueue::LinkClosed()
 {
     for (auto entry = waiting_.begin(); entry != waiting_.end();)
     {
@@ -436,12 +430,9 @@ bool LinkSaveQueue::LinkClosed()
     confirmsOut_.clear();
     sentSinceConfirm_ = 0;
     confirmWanted_ = false;
-    // What went on the link directly is gone with it or stored: a confirmation asked now waits for the saves only.
+    // A confirmation sent for them went with the link: the next one asks again, behind what goes again.
     for (Asked& asked : asked_)
-    {
-        asked.needsAnswer = false;
         asked.ticket = 0;
-    }
     if (!sent_.empty())
     {
         gLog.LogAddColor(LOG_ORANGE, "%s the link closed with %zu save(s) not confirmed: they go again first on the "
@@ -456,7 +447,6 @@ bool LinkSaveQueue::LinkClosed()
         sentBytes_ = 0;
         waiting_.splice(waiting_.begin(), sent_);
     }
-    return Update();
 }
 
 void LinkSaveQueue::Flush()

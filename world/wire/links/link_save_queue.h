@@ -62,17 +62,17 @@ public:
     // another connection is dropped, and so are the requests still waiting when the link closes (their answers would
     // not come). False when it was not kept.
     bool Request(const void* frame, int length, int index, const std::vector<std::string>& owners);
-    // A confirmation of every save kept now (or of the newer save that stands for it), and of what went on the link
-    // directly while it is up: its number, which Reached tells once it holds, on this link or on the next ones.
+    // A confirmation of every save kept now (or of the newer save that stands for it) and of what went on the link
+    // directly: its number, which Reached tells once the service answered a confirmation sent since, on this link or
+    // on the next ones, and no save kept before it is kept any more.
     uint64_t Mark();
     bool Reached(uint64_t mark) const { return reached_ >= mark; }
     // Saves naming the character or account that are not confirmed yet (waiting or sent).
     bool Unconfirmed(std::string_view owner) const;
     // The service's answer to a confirmation; true when it confirmed what was not confirmed before.
     bool Answered(const uint8_t* frame, int size);
-    // The link closed: the sent saves it did not confirm wait again, first; the requests that waited go. True when a
-    // confirmation asked now holds (what it waited for went with the link, or was stored before).
-    bool LinkClosed();
+    // The link closed: the sent saves it did not confirm wait again, first; the requests that waited go.
+    void LinkClosed();
     // Sends what waits, as far as the link takes it: when the service accepts the log-in and on every write notice.
     void Flush();
 
@@ -113,13 +113,12 @@ private:
         uint64_t connection = 0; // the slot's connection that asked
     };
     using Entries = std::list<Entry>;
-    // A confirmation asked: it holds once no save kept before it is kept any more and, when it was asked while the
-    // link was up, the service answered a confirmation sent since.
+    // A confirmation asked: it holds once no save kept before it is kept any more and the service answered the
+    // confirmation sent for it, once those saves had all gone.
     struct Asked
     {
         uint64_t mark;
         uint64_t seq;
-        bool needsAnswer;
         uint32_t ticket; // the confirmation sent for it (0: none yet)
     };
     struct ConfirmOut

@@ -63,8 +63,7 @@ bool QuorinSavesAllConfirmed()
 
 void QuorinSaveQueueLinkClosed()
 {
-    if (Saves().LinkClosed())
-        gMomentSavesConfirmed.Raise();
+    Saves().LinkClosed();
 }
 
 void QuorinSaveQueueFlush()

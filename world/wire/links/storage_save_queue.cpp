@@ -77,8 +77,7 @@ void DGSavesConfirmed(const uint8_t* frame, int size)
 
 void KestrinSaveQueueLinkClosed()
 {
-    if (Saves().LinkClosed())
-        gMomentSavesConfirmed.Raise();
+    Saves().LinkClosed();
 }
 
 void KestrinSaveQueueFlush()

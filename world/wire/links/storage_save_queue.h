@@ -20,8 +20,9 @@ bool KestrinSaveSend(const void* frame, int length, const char* owner);
 // requests still waiting when the link closes (as those it had sent, they are not answered). A closed link loses it
 // at once, as any request. False when it was not sent or kept.
 bool KestrinRequestSend(const void* frame, int length, int index);
-// A confirmation of every save kept so far (or of the newer save that stands for it), and of what went on the link
-// directly while it is up: its mark, reached once that holds (on this link or, when it closes first, on a later one).
+// A confirmation of every save kept so far (or of the newer save that stands for it) and of what went on the link
+// directly: its mark, reached once the service answered a confirmation sent since (on this link or, when it closes
+// first, on a later one) and none of those saves is kept any more.
 uint64_t KestrinSavesMark();
 bool KestrinSavesReached(uint64_t mark);
 // The storage service's answer to a confirmation (C1 14 0D).
