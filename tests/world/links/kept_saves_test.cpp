@@ -247,6 +247,57 @@ TEST_F(KeptSavesTest, GensSavesWaitForTheExtendedLinkGoAgainWhenItDropsAndTheLea
     EXPECT_FALSE(OnLoopValue<bool>([] { return QuorinSavesUnconfirmed("alpha"); }));
 }
 
+// A resend after a long outage goes at the pace the storage service stores it: at most 40,000 saves go unconfirmed,
+// fewer than a receive queue of the service holds, and the rest wait until a confirmation comes back.
+TEST_F(KeptSavesTest, AtMostFortyThousandSavesGoUnconfirmedAndTheRestWaitForTheServiceToStoreThem)
+{
+    constexpr size_t kMore = 1000;
+    // Play-time saves of as many accounts (C1 1C 79 04: 8 the account).
+    const auto playTime = [](size_t n) {
+        Bytes f(28, 0);
+        f[0] = 0xC1;
+        f[1] = 28;
+        f[2] = 0x79;
+        f[3] = 0x04;
+        const std::string account = "a" + std::to_string(n);
+        std::memcpy(&f[8], account.data(), account.size());
+        return f;
+    };
+    OnLoop([&] {
+        for (size_t n = 0; n < kSaveQueueMaxUnconfirmed + kMore; ++n)
+        {
+            const Bytes save = playTime(n);
+            ASSERT_TRUE(KestrinSaveSend(save.data(), static_cast<int>(save.size()), ""));
+        }
+    });
+    ConnectStorageAccepted();
+    size_t saves = 0;
+    Bytes last;
+    while (auto frame = kestrin_.ReadFrame(500))
+    {
+        if (IsConfirmation(*frame))
+        {
+            last = *frame;
+            continue;
+        }
+        ASSERT_EQ(*frame, playTime(saves++));
+    }
+    EXPECT_EQ(saves, kSaveQueueMaxUnconfirmed);
+    EXPECT_EQ(OnLoopValue<size_t>([] { return KestrinSaveQueueFrames(); }), kMore);
+    EXPECT_TRUE(Logged("waiting saves sent, 1000 still waiting"));
+    // The service stored them and answers: the rest go.
+    ASSERT_FALSE(last.empty());
+    ASSERT_TRUE(kestrin_.Send(last));
+    for (size_t n = 0; n < kMore;)
+    {
+        const auto frame = kestrin_.ReadFrame();
+        ASSERT_TRUE(frame.has_value()) << n << " of the rest came";
+        if (IsConfirmation(*frame))
+            continue;
+        ASSERT_EQ(*frame, playTime(kSaveQueueMaxUnconfirmed + n++));
+    }
+}
+
 // The play-time save (C1 1C 79 04) is kept as the other saves: it waits while the link is away, a newer one of the
 // account takes its place, and it goes again when the link drops before the service confirmed it. It sets the
 // account's time and grade, so that a second storing changes nothing.
