@@ -936,6 +936,12 @@ void KsIocpEngine::OnReceive(int slot, const boost::system::error_code& ec, size
         return;
     }
     s.io->recv.done += static_cast<int>(bytes);
+    QueueHeldAndReadOn(slot);
+}
+
+void KsIocpEngine::QueueHeldAndReadOn(int slot)
+{
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
     if (!ParseFrames(slot))
     {
         gLog.LogAdd("error-L1 : Socket Header error %d, %d", 0, slot);
@@ -1189,19 +1195,7 @@ void KsIocpEngine::ReadAgain(int slot, int queue)
         ReleaseIfIdle(slot);
         return;
     }
-    if (!ParseFrames(slot))
-    {
-        gLog.LogAdd("error-L1 : Socket Header error %d, %d", 0, slot);
-        CloseAndRelease(slot);
-        return;
-    }
-    if (!takingFrames_.load() || s.waitsForRoom.load() >= 0)
-        return;
-    if (!PostReceive(slot))
-    {
-        gLog.LogAdd("WSARecv() failed with error %d", 0);
-        CloseAndRelease(slot);
-    }
+    QueueHeldAndReadOn(slot);
 }
 
 void KsIocpEngine::StopWaitingForRoom(KsServerSlot& s)

@@ -300,6 +300,8 @@ private:
     // once it is below the mark, each on its listener's workers.
     void RoomInQueue(int queue, int left);
     void ReadAgain(int slot, int queue);
+    // Queues the frames held, then reads on unless a full queue or the stop holds the connection (type lock held).
+    void QueueHeldAndReadOn(int slot);
     void StopWaitingForRoom(KsServerSlot& s);
     void ConnectionGone(int slot);
     void CloseAndRelease(int slot);

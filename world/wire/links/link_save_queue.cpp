@@ -68,18 +68,27 @@ bool LinkSaveQueue::Save(const void* data, int length, SaveRecords what)
     }
     else if (TakePlace(entry))
         return true;
+    SendOrKeep(std::move(entry));
+    return true;
+}
+
+void LinkSaveQueue::SendOrKeep(Entry entry)
+{
     const bool nothingWaits = waiting_.empty();
     if (nothingWaits && Takes(entry) && SendNow(entry))
     {
-        Keep(std::move(entry), sent_);
-        ConfirmIfDue();
-        return true;
+        // A request is done with once it went; a save stays until it is confirmed.
+        if (entry.kind == Kind::Save)
+        {
+            Keep(std::move(entry), sent_);
+            ConfirmIfDue();
+        }
+        return;
     }
     if (nothingWaits)
         LogWait();
     Keep(std::move(entry), waiting_);
     Flush();
-    return true;
 }
 
 bool LinkSaveQueue::Request(const void* data, int length, int index, const std::vector<std::string>& owners)
@@ -107,13 +116,7 @@ bool LinkSaveQueue::Request(const void* data, int length, int index, const std::
     entry.frame.assign(frame, frame + length);
     entry.index = index;
     entry.connection = ClientConnectionGeneration(index);
-    const bool nothingWaits = waiting_.empty();
-    if (nothingWaits && Takes(entry) && SendNow(entry))
-        return true;
-    if (nothingWaits)
-        LogWait();
-    Keep(std::move(entry), waiting_);
-    Flush();
+    SendOrKeep(std::move(entry));
     return true;
 }
 
@@ -180,6 +183,11 @@ void LinkSaveQueue::Drop(Entries::iterator entry)
 {
     Unindex(entry);
     keptSeqs_.erase(entry->seq);
+    Erase(entry);
+}
+
+void LinkSaveQueue::Erase(Entries::iterator entry)
+{
     if (entry->sent)
     {
         sentBytes_ -= entry->frame.size();
@@ -307,18 +315,9 @@ void LinkSaveQueue::Forget(Entries::iterator entry)
             latest_.erase(found);
     }
     if (entry->kind == Kind::Save)
-    {
-        Unindex(entry);
-        keptSeqs_.erase(entry->seq);
-    }
-    if (entry->sent)
-    {
-        sentBytes_ -= entry->frame.size();
-        sent_.erase(entry);
-        return;
-    }
-    waitingBytes_ -= entry->frame.size();
-    waiting_.erase(entry);
+        Drop(entry);
+    else
+        Erase(entry);
 }
 
 uint64_t LinkSaveQueue::FirstWaitingSave() const

@@ -129,8 +129,11 @@ private:
 
     bool AsTheyCameRoom(size_t bytes) const;
     bool TakePlace(Entry& entry);
+    // Sends it now when nothing waits and the link takes it, else keeps it waiting behind what does.
+    void SendOrKeep(Entry entry);
     Entries::iterator Keep(Entry entry, Entries& into);
     void Drop(Entries::iterator entry);
+    void Erase(Entries::iterator entry);
     void ChangesAll(std::string_view prefix);
     void KeepsPlaceFor(const std::vector<std::string>& owners);
     bool Takes(const Entry& entry) const;
