@@ -159,7 +159,7 @@ void SendSavesBesideTheCharacter(OBJECT_DATA& obj, int index)
     gMomentCharacterSaveDue.Raise(obj, index);
 }
 
-// A save while the storage link is down waits in the save queue; only a full queue loses it.
+// A save while the storage link is down waits in the save queue, one of each record: none is refused.
 bool SendCharacterSave(const void* frame, int size, const OBJECT_DATA& obj)
 {
     if (KestrinSaveSend(frame, size, obj.Name))
