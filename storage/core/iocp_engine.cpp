@@ -119,6 +119,10 @@ private:
 // How many of a queue's next frames are prepared ahead: enough that the preparing thread wakes once for several,
 // few enough that what is prepared (a save's statement is tens of kilobytes) stays small.
 constexpr size_t kPrepareDepth = 16;
+// A connection that waits for room in a full queue is read again once the queue is below this: the bytes it held
+// then go in at once, and a read or two more, before it waits again.
+constexpr int kRoomAgainBelow = KsRecvQueue::kMaxEntries * 9 / 10;
+constexpr uint32_t kFullLineEveryMs = 1000;
 
 void ResetHalf(KsIoHalf& half, int operation)
 {
@@ -636,6 +640,7 @@ void KsIocpEngine::QueueThread(int queue)
     // The thread sleeps until a frame arrives; each frame runs with the handler of its queue's service.
     while (q.WaitPop(node, held))
     {
+        RoomInQueue(queue, held - 1);
         if (held > KsRecvQueue::kMaxEntries - 1)
         {
             // Once a second rather than for every frame: the refusals are counted by the queue.
@@ -931,14 +936,20 @@ void KsIocpEngine::OnReceive(int slot, const boost::system::error_code& ec, size
         return;
     }
     s.io->recv.done += static_cast<int>(bytes);
+    QueueHeldAndReadOn(slot);
+}
+
+void KsIocpEngine::QueueHeldAndReadOn(int slot)
+{
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
     if (!ParseFrames(slot))
     {
         gLog.LogAdd("error-L1 : Socket Header error %d, %d", 0, slot);
         CloseAndRelease(slot);
         return;
     }
-    // The stop runs what is queued: what a peer sends after that waits unread.
-    if (!takingFrames_.load())
+    // The stop runs what is queued: what a peer sends after that waits unread; so does what a full queue holds up.
+    if (!takingFrames_.load() || s.waitsForRoom.load() >= 0)
         return;
     if (!PostReceive(slot))
     {
@@ -992,10 +1003,32 @@ bool KsIocpEngine::ParseFrames(int slot)
             CountQueued(s, 1);
             const uint64_t connection = s.connection.load();
             const bool registered = s.registeredConnection.load() == connection;
-            if (!queues_[static_cast<size_t>(queue)]->Push(frame, size, head, slot, connection, registered))
+            bool noRoom = false;
+            KsRecvQueue& q = *queues_[static_cast<size_t>(queue)];
+            if (!q.Push(frame, size, head, slot, connection, registered, &noRoom))
             {
                 CountQueued(s, -1);
                 framesInQueues_.fetch_sub(1);
+            }
+            if (noRoom)
+            {
+                // Nothing is dropped: the frame and what follows it wait here, and the peer, no longer read, waits
+                // too. What it sends after them (a confirmation of its saves) is therefore taken only after them.
+                s.waitsForRoom.store(queue);
+                waitingForRoom_[static_cast<size_t>(queue)].fetch_add(1);
+                const uint32_t now = GetTickCount();
+                const uint32_t last = fullLogged_[static_cast<size_t>(queue)].load();
+                if (last == 0 || now - last >= kFullLineEveryMs)
+                {
+                    fullLogged_[static_cast<size_t>(queue)].store(now == 0 ? 1 : now);
+                    gLog.LogAddColor(LOG_ORANGE, "[%s] full: the frames of slot %d (%s) wait on its connection, "
+                                                 "unread, until there is room",
+                                     kQueues[queue].name, slot, s.address);
+                }
+                // Room made meanwhile (or a copy that failed for memory in a queue with room) is looked at at once.
+                if (q.Count() <= kRoomAgainBelow)
+                    RoomInQueue(queue, q.Count());
+                break;
             }
         }
         gServerInfoDisplayer.OnFrame();
@@ -1126,6 +1159,52 @@ void KsIocpEngine::OnSend(int slot, const boost::system::error_code& ec, size_t 
         SendQueued(slot);
 }
 
+void KsIocpEngine::RoomInQueue(int queue, int left)
+{
+    if (left > kRoomAgainBelow || waitingForRoom_[static_cast<size_t>(queue)].load() == 0)
+        return;
+    for (size_t i = 0; i < slots_.size(); ++i)
+    {
+        KsServerSlot& s = *slots_[i];
+        const int type = s.type.load();
+        if (s.waitsForRoom.load() != queue || !ValidType(type) || s.resumePosted.exchange(true))
+            continue;
+        Listener& l = listeners_[static_cast<size_t>(type)];
+        if (!l.io)
+        {
+            s.resumePosted.store(false);
+            continue;
+        }
+        asio::post(*l.io, [this, slot = static_cast<int>(i), queue] { ReadAgain(slot, queue); });
+    }
+}
+
+void KsIocpEngine::ReadAgain(int slot, int queue)
+{
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    const int type = s.type.load();
+    if (!ValidType(type))
+        return;
+    CsLock typeLock(listeners_[static_cast<size_t>(type)].lock);
+    s.resumePosted.store(false);
+    if (s.waitsForRoom.load() != queue)
+        return;
+    StopWaitingForRoom(s);
+    if (s.closing || !s.socket)
+    {
+        ReleaseIfIdle(slot);
+        return;
+    }
+    QueueHeldAndReadOn(slot);
+}
+
+void KsIocpEngine::StopWaitingForRoom(KsServerSlot& s)
+{
+    const int queue = s.waitsForRoom.exchange(-1);
+    if (queue >= 0)
+        waitingForRoom_[static_cast<size_t>(queue)].fetch_sub(1);
+}
+
 void KsIocpEngine::ConnectionGone(int slot)
 {
     KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
@@ -1175,6 +1254,7 @@ void KsIocpEngine::ReleaseServerSlot(int slot)
     if (s.number.load() == -1)
         return;
     connectedCount_.fetch_sub(1);
+    StopWaitingForRoom(s);
     s.number.store(-1);
     s.serverCode.store(-1);
     s.connected.store(0);

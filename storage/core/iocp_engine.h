@@ -113,6 +113,10 @@ struct KsServerSlot
     int framesQueued = 0;       // frames of the connection in the queues, not yet run (under lingerLock_)
     bool goneLogged = false;
     bool closeNotified = false; // the login service was told (head 0xFF)
+    // The queue that had no room for the connection's next frame (-1: none): that frame and the bytes behind it stay
+    // in the receive buffer, and the connection is not read until the queue has room again (set under the type lock).
+    std::atomic<int32_t> waitsForRoom{-1};
+    std::atomic<bool> resumePosted{false};
 };
 
 struct KsEngineSettings
@@ -289,8 +293,16 @@ private:
     void OnSend(int slot, const boost::system::error_code& ec, size_t bytes);
     void StartSend(int slot);
     void SendQueued(int slot);
-    // Cuts the held bytes into frames and queues them; false on a bad frame head.
+    // Cuts the held bytes into frames and queues them; false on a bad frame head. A frame its queue has no room for
+    // stops the cutting: the connection then waits for room (KsServerSlot::waitsForRoom).
     bool ParseFrames(int slot);
+    // A queue's thread took a frame and the queue holds `left`: the connections waiting for room in it are read again
+    // once it is below the mark, each on its listener's workers.
+    void RoomInQueue(int queue, int left);
+    void ReadAgain(int slot, int queue);
+    // Queues the frames held, then reads on unless a full queue or the stop holds the connection (type lock held).
+    void QueueHeldAndReadOn(int slot);
+    void StopWaitingForRoom(KsServerSlot& s);
     void ConnectionGone(int slot);
     void CloseAndRelease(int slot);
     void CloseSocketLocked(KsServerSlot& s);
@@ -313,6 +325,8 @@ private:
     std::mutex heldLock_;
     std::vector<KsHeldFrame> held_;
     std::atomic<int> framesInQueues_{0};
+    std::array<std::atomic<int>, KS_QUEUE_COUNT> waitingForRoom_{}; // connections waiting for room, by queue
+    std::array<std::atomic<uint32_t>, KS_QUEUE_COUNT> fullLogged_{};  // tick of each queue's last "full" line
     std::atomic<bool> takingFrames_{true};
     // The sockets of peers that finished sending, by connection, with the frames of theirs still queued.
     struct Lingering

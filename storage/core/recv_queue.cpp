@@ -7,7 +7,7 @@
 #include <new>
 
 bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slot, uint64_t connection,
-                       bool registered)
+                       bool registered, bool* noRoom)
 {
     // The copy is made before the lock is taken: a frame is kilobytes, and the queue's thread takes its next one
     // meanwhile.
@@ -32,7 +32,10 @@ bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slo
     }
     if (static_cast<int>(entries_.size()) >= kMaxEntries)
     {
-        LogRefusal("queue full", size, headCode, slot);
+        if (noRoom != nullptr)
+            *noRoom = true;
+        else
+            LogRefusal("queue full", size, headCode, slot);
         return false;
     }
     node.headCode = headCode;
@@ -55,7 +58,10 @@ bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slo
     }
     if (!queued)
     {
-        LogRefusal("out of memory", size, headCode, slot);
+        if (noRoom != nullptr)
+            *noRoom = true;
+        else
+            LogRefusal("out of memory", size, headCode, slot);
         return false;
     }
     const bool wakeAhead = AheadDueLocked();

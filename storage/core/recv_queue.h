@@ -43,9 +43,11 @@ public:
 
     explicit KsRecvQueue(std::string name) : name_(std::move(name)) {}
 
-    // False (and the frame dropped, with a log line) when the size is out of range or the queue is full.
+    // False (and the frame dropped, with a log line) when the size is out of range or the queue is full. With
+    // noRoom given, a frame refused for want of room (the queue full, or no memory for its copy) sets it and is
+    // left to the caller, who keeps it and pushes it again later, without the line.
     bool Push(const uint8_t* frame, int size, uint8_t headCode, int slot, uint64_t connection = 0,
-              bool registered = false);
+              bool registered = false, bool* noRoom = nullptr);
     // Work finished elsewhere for a request of this queue (a password check): never refused, since its request
     // was taken and waits for it.
     void PushTask(int slot, uint64_t connection, std::function<void()> task);

@@ -171,6 +171,12 @@ def play_time_save(index: int, account: str, seconds: int, grade: int) -> bytes:
                          (20, struct.pack("<IB", seconds, grade))])
 
 
+def saves_confirm(ticket: int, account: str = "") -> bytes:
+    """GD 0x0D (C1, 20): 3 account (10); 16 ticket. Answered as it came once every storage queue ran what the
+    connection sent before it."""
+    return c1(0x0D, 20, [(3, text(account, 10)), (16, struct.pack("<I", ticket))])
+
+
 def play_time_load(index: int, account: str) -> bytes:
     """GD 0x79 sub 0x03 (C1, 20): 4 object index; 8 account (11). Answered by C1 28, 79 03: 4 object index;
     8 account (11); 20 play time; 24 grade."""

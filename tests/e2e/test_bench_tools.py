@@ -1,5 +1,5 @@
-"""The tools the README names run, each once with a small setting: the data generators' checks, the state tick, and
-the benchmark with every step (its own database cluster and programs in the test's folder)."""
+"""The tools the README names run, each once with a small setting: the data generators' checks, the state tick, the
+save queue's memory, and the benchmark with every step (its own database cluster and programs in the test's folder)."""
 import os
 import re
 import signal
@@ -32,6 +32,16 @@ def test_the_state_tick_prints_its_cpu_time():
                          capture_output=True, text=True, timeout=120)
     assert run.returncode == 0, run.stdout + run.stderr
     assert re.search(r"^RESULT state-tick .*cpu_avg_ms=[0-9.]+ cpu_max_ms=[0-9.]+", run.stdout, re.M), run.stdout
+
+
+def test_the_save_queue_bench_prints_what_stays_kept_round_after_round():
+    run = subprocess.run([os.path.join(support.BIN_DIR, "bench_save_queue"), "--players", "40", "--minutes", "20"],
+                         capture_output=True, text=True, timeout=120)
+    assert run.returncode == 0, run.stdout + run.stderr
+    rounds = re.findall(r"^RESULT save-queue players=40 minutes=(\d+) saves_kept=(\d+) gens_kept=(\d+) "
+                        r"bytes_kept=(\d+) refused=0 rss_growth_kib=-?\d+$", run.stdout, re.M)
+    assert [r[0] for r in rounds] == ["10", "20"], run.stdout
+    assert rounds[0][1:] == rounds[1][1:] and int(rounds[0][1]) > 0, run.stdout
 
 
 def test_the_fight_field_passes_over_blocks_no_character_may_stand_on():

@@ -7,7 +7,7 @@ import time
 
 import pytest
 
-from support import TWO_SERVER_MAP_INFO, free_ports, kestrin_folder, needs_postgres
+from support import TWO_SERVER_MAP_INFO, free_ports, kestrin_folder, needs_postgres, psql
 from tests.client import kestrin_peer as ks
 
 pytestmark = needs_postgres
@@ -23,8 +23,8 @@ def write_workdir(tmp_path, db, ports):
 
 
 @pytest.fixture
-def peer(tmp_path, database, programs):
-    """Kestrin with a test peer registered as world server 0; Kestrin must stop cleanly afterwards."""
+def kestrin(tmp_path, database, programs):
+    """Kestrin and a test peer registered as world server 0; Kestrin must stop cleanly afterwards."""
     ports = free_ports(3)
     k = programs("Kestrin", write_workdir(tmp_path, database, ports))
     link = None
@@ -33,12 +33,17 @@ def peer(tmp_path, database, programs):
         link = ks.KestrinPeer("127.0.0.1", ports[1])
         assert link.register(55901, "Valdor-e2e", 0)[3] == 1
         assert k.wait_for("[Kestrin] Valdor(0)(0) connect"), k.output()
-        yield link
+        yield k, link
     finally:
         if link:
             link.close()
         code = k.stop()
     assert code == 0, k.output()
+
+
+@pytest.fixture
+def peer(kestrin):
+    return kestrin[1]
 
 
 def test_items_quests_and_whispers_round_trip(peer):
@@ -100,3 +105,19 @@ def test_balances_block_lists_play_time_and_boards_round_trip(peer):
     peer.send(ks.bomb_hunt(0x22, "acc9", "Tess", 5))
     peer.send(ks.bomb_hunt(0x20, "acc9", "Tess", 5))
     assert peer.expect(0xE8)[8] == 1
+
+
+def test_a_burst_beyond_a_receive_queue_is_stored_whole_before_its_confirmation_is_answered(kestrin, database):
+    """60,000 play-time saves (a queue holds 50,000) and the confirmation a world server asks behind them, sent at
+    once: the confirmation comes back only when every save is a row, and none was refused."""
+    k, link = kestrin
+    saves = 60000
+    burst = b"".join(ks.play_time_save(n % 1000, f"burst{n:05d}", n, n % 7) for n in range(saves))
+    link.sock.settimeout(300)
+    link.send(burst + ks.saves_confirm(4711))
+    assert link.expect(0x0D, timeout=300) == ks.saves_confirm(4711)
+    stored = psql(database, "SELECT count(*), sum(PlayTime), sum(Grade) FROM vyronline.T_PlayTimeEvent "
+                            "WHERE AccountID LIKE 'burst%'")
+    assert stored == f"{saves}|{sum(range(saves))}|{sum(n % 7 for n in range(saves))}"
+    assert "[KS Queue (1)] full: the frames of slot" in k.text(), "the burst never filled the queue"
+    assert "Frame refused" not in k.text()

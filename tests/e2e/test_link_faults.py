@@ -4,7 +4,9 @@ handed over on the ground and steps, then leaves, then the link cut and back: ev
 server last told its player, every sword lies in exactly one stored bag and the zen adds up as before. With the
 link cut again each time it comes back, for 30 s: a leaver after a trade and the owner of an offline shop that sold
 out are refused on the other world server as already connected until their saves are stored, and then loaded with
-them. With the link cut, a log-out is answered only once its save is stored, after a notice of the wait. With the
+them. With the link cut, two pairs trading back and forth leave one save of each record waiting however often they
+trade, and the rows end with the zen last told. With the link cut, a log-out is answered only once its save is
+stored, after a notice of the wait. With the
 extended storage link cut: the gens points and kill lists of a log-out, a close and a move to the other world server
 (refused while the link is away) are stored as earned. (A stop under a dropping link: test_link_faults_stop.py.)
 Kestrin on a database of its own and Valdors on copies of the sample data, on free loopback ports. Needs the
@@ -94,11 +96,12 @@ def step_aside(client, terrain):
     return cell
 
 
-def trade_zen(giver, taker, zen, giver_money):
+def trade_zen(giver, taker, zen, giver_money, partner=None):
     """The giver hands the taker zen through the trade window (the taker had none); both are told the result and
-    their new zen."""
-    partner = sees(giver, taker.character)
-    sees(taker, giver.character)
+    their new zen. partner: the taker's object index, when the two already see each other."""
+    if partner is None:
+        partner = sees(giver, taker.character)
+        sees(taker, giver.character)
     time.sleep(GATE)
     giver.send(msg.trade_request(partner))
     assert taker.expect("trade_request", timeout=10.0)["frame"] == bytes([0xC3, 0x0D, 0x36]) + \
@@ -284,7 +287,80 @@ def test_a_leaver_is_loaded_elsewhere_only_with_his_last_save_while_the_link_is_
             client.close()
 
 
-# ---- 3. the log-out's answer waits for its save ------------------------------------------------------------------
+# ---- 3. what waits while the link is away: one save of each record ----------------------------------------------
+
+FLUSHED = re.compile(r"\[KestrinSaveQueue\] (\d+) waiting saves sent, (\d+) still waiting")
+
+
+def flushed_after(valdor, start, timeout=40.0):
+    """What the flushes logged after the first `start` lines of Valdor's output sent, once one left nothing
+    waiting."""
+    deadline = time.monotonic() + timeout
+    while True:
+        sent = [m for m in map(FLUSHED.search, valdor.text().splitlines()[start:]) if m]
+        if sent and sent[-1].group(2) == "0":
+            return sum(int(m.group(1)) for m in sent)
+        assert time.monotonic() < deadline, valdor.output()
+        time.sleep(0.2)
+
+
+def test_trades_while_the_link_is_away_keep_one_save_of_each_record_and_store_the_last(tmp_path, database, programs,
+                                                                                       proxies):
+    """Two pairs trade all their zen back and forth with the link cut, once and then four times: each trade saves
+    both characters and every feature's record of both, yet as many saves wait after four trades as after one, and
+    once the link is back every row holds the zen last told."""
+    add_characters(database, DARA, ELIN)
+    pairs = [(GIVER, TAKER, 15000), (DARA, ELIN, 8000)]
+    for giver, _, zen in pairs:
+        psql(database, f"UPDATE vyronline.Character SET Money = {zen} WHERE Name = '{giver[1]}'")
+    world = start_server_group(tmp_path, database, programs, 1,
+                               before_start=lambda work: through_proxy(work, proxies))[0]
+    proxy, valdor, terrain = proxies[0], world["valdor"], world["terrain"]
+    clients = {}
+    try:
+        for giver, taker, _ in pairs:
+            for account, name in (giver, taker):
+                clients[name] = enter_world(world, account, name, 0)[0]
+        for giver, taker, _ in pairs:
+            assert clients[giver[1]].expect("inventory", timeout=10.0)
+            join(clients[taker[1]], clients[giver[1]], terrain)
+        holders = {giver[1]: (clients[giver[1]], clients[taker[1]]) for giver, taker, _ in pairs}
+        index = {}
+        for giver, taker, _ in pairs:
+            index[taker[1]] = sees(clients[giver[1]], taker[1])
+            index[giver[1]] = sees(clients[taker[1]], giver[1])
+        flushed = []
+        for trades in (1, 4):
+            proxy.cut()
+            assert valdor.wait_for(LINK_DOWN, times=len(flushed) + 1), valdor.output()
+            for _ in range(trades):
+                for giver, _, zen in pairs:
+                    holder, other = holders[giver[1]]
+                    trade_zen(holder, other, zen, zen, index[other.character])
+                    holders[giver[1]] = (other, holder)
+            start = len(valdor.text().splitlines())
+            proxy.restore()
+            flushed.append(flushed_after(valdor, start))
+        assert flushed[1] == flushed[0] and flushed[0] > 0, (flushed, valdor.output())
+        for giver, _, zen in pairs:
+            holder, other = holders[giver[1]]
+            assert stored_rows_settle(database, {holder.character: zen, other.character: 0}), valdor.output()
+    finally:
+        for client in clients.values():
+            client.close()
+
+
+def stored_rows_settle(db, money, timeout=20.0):
+    """Waits until each character's stored zen is the one given; whether it came."""
+    deadline = time.monotonic() + timeout
+    while any(stored_row(db, name)[0] != zen for name, zen in money.items()):
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.2)
+    return True
+
+
+# ---- 4. the log-out's answer waits for its save ------------------------------------------------------------------
 
 def test_a_log_out_is_answered_only_once_its_save_is_stored(tmp_path, database, programs, proxies):
     world = start_server_group(tmp_path, database, programs, 1,
@@ -321,7 +397,7 @@ def test_a_log_out_is_answered_only_once_its_save_is_stored(tmp_path, database, 
             client.close()
 
 
-# ---- 4. gens saves on the extended storage link ------------------------------------------------------------------
+# ---- 5. gens saves on the extended storage link ------------------------------------------------------------------
 
 FIGHT = {GIVER[1]: (109, 226), TAKER[1]: (108, 226), DARA[1]: (110, 226)}  # on the meadow, below its gate to town
 TOWN_GATE = 3                        # the meadow's gate to the town, 108-111 x 220-223

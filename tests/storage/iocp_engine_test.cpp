@@ -16,6 +16,7 @@
 #include <sstream>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -776,4 +777,71 @@ TEST_F(EngineFixture, WhatWaitsForEveryQueueRunsOnceTheOtherQueuesRanWhatCameBef
     ASSERT_TRUE(WaitFrames(4));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(ran.load());
+}
+
+// A burst beyond what a queue holds: nothing is dropped. The frame the full queue cannot take and the bytes behind it
+// wait on their connection, which is not read until the queue has room; the confirmation sent behind the burst is
+// taken only after the whole burst, and answered once every frame of it ran, in its order.
+TEST_F(EngineFixture, ABurstBeyondAFullQueueWaitsUnreadAndItsConfirmationIsAnsweredOnceEveryFrameRan)
+{
+    constexpr uint32_t kBurst = 60000;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<uint32_t> ran;
+    std::atomic<size_t> ranWhenAnswered{0};
+    onFrame = [&](int slot, uint8_t head, const uint8_t* frame, int) {
+        if (head == 0x54)
+        {
+            if (ran.empty())
+                released.wait();
+            uint32_t n = 0;
+            std::memcpy(&n, frame + 3, sizeof n);
+            ran.push_back(n);
+            return;
+        }
+        if (head == 0x0D)
+            engine.AfterEveryStorageQueue(slot, [&, slot] {
+                ranWhenAnswered = ran.size();
+                const std::vector<uint8_t> answer = C1(0x0D, 20, 0x0D);
+                engine.DataSend(slot, answer.data(), static_cast<int>(answer.size()), "BurstTest");
+            });
+    };
+    Start();
+    Client client(port);
+    ASSERT_TRUE(WaitConnected(1));
+    std::vector<uint8_t> burst;
+    for (uint32_t n = 0; n < kBurst; ++n)
+    {
+        std::vector<uint8_t> f = C1(0x54, 8);
+        std::memcpy(f.data() + 3, &n, sizeof n);
+        burst.insert(burst.end(), f.begin(), f.end());
+    }
+    const std::vector<uint8_t> confirmation = C1(0x0D, 20);
+    burst.insert(burst.end(), confirmation.begin(), confirmation.end());
+    std::thread sender([&] { client.Send(burst); });
+    struct Release
+    {
+        std::promise<void>& p;
+        bool done = false;
+        void Now()
+        {
+            if (!done)
+                p.set_value();
+            done = true;
+        }
+        ~Release() { Now(); }
+    } releaseOnExit{release};
+
+    EXPECT_TRUE(log.WaitFor("[KS Queue (1)] full: the frames of slot 0 (127.0.0.1) wait on its connection, unread"));
+    EXPECT_EQ(engine.Queue(KS_QUEUE_STORAGE_1).Count(), KsRecvQueue::kMaxEntries);
+    EXPECT_TRUE(client.Read(20, 300).empty()) << "answered before the burst ran";
+    releaseOnExit.Now();
+    EXPECT_EQ(client.Read(20, 60000), C1(0x0D, 20, 0x0D));
+    sender.join();
+    EXPECT_EQ(ranWhenAnswered.load(), kBurst) << "the confirmation overtook frames of the burst";
+    ASSERT_EQ(ran.size(), kBurst);
+    for (uint32_t n = 0; n < kBurst; ++n)
+        ASSERT_EQ(ran[n], n) << "out of order";
+    EXPECT_FALSE(log.Has("Frame refused"));
+    EXPECT_EQ(engine.Queue(KS_QUEUE_STORAGE_1).RefusedCount(), 0u);
 }

@@ -8,6 +8,7 @@
 #include "world/economy/vuziruv_case.h"
 #include "world/base/config_read.h"
 #include "world/wire/client/notice.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/data/object_table.h"
 
@@ -79,7 +80,9 @@ void CPlayTimeEvent::Tick(int index)
     o.PlayTimeUnsaved += static_cast<int32_t>(elapsed);
     o.PlayTimeTick = now;
     const int64_t step = static_cast<int64_t>(settings_.TimeReward) * settings_.RewardCycle;
-    if (static_cast<int64_t>(o.PlayTime) > (o.PlayTimeGrade + 1) * step)
+    // The reward goes to the storage service at once, not kept: a grade is reached only while its link is ready, so
+    // that the kept save of the grade never stands for a box the link lost. The time still counts and is saved.
+    if (static_cast<int64_t>(o.PlayTime) > (o.PlayTimeGrade + 1) * step && KestrinLinkReady())
     {
         ++o.PlayTimeGrade;
         if (o.PlayTimeGrade < settings_.RewardMaxGrade)
@@ -143,7 +146,9 @@ void CPlayTimeEvent::GDReqSavePlayTime(int index)
     std::memcpy(m.Account, o.AccountID, std::min(sizeof(m.Account) - 1, sizeof(o.AccountID)));
     m.PlayTime = o.PlayTime;
     m.Grade = o.PlayTimeGrade;
-    wsKestrinLink.SendPacket(&m, sizeof(m));
+    // Kept until the storage service confirms it: a lost one would let the grade be reached and rewarded again. It
+    // sets the account's time and grade, so one stored twice changes nothing.
+    KestrinSaveSend(&m, sizeof(m), o.AccountID);
 }
 
 bool CPlayTimeEvent::OpenRewardBox(int index, int code)

@@ -16,6 +16,8 @@
 #include "world/items/inventory.h"
 #include "world/data/items/item_attribute.h"
 #include "world/data/user_data.h"
+#include "world/wire/links/storage_save_queue.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <cstring>
 #include <fstream>
@@ -377,6 +379,13 @@ TEST_F(PlayerRewardsTest, ThePlayTimeBoxKeepsThreeDaysInTheRewardStorage)
     o.PlayTimeTick = tick_ - 1000;
     g_PlayTimeEvent.Tick(kUser);
     EXPECT_EQ(o.PlayTimeGrade, 0); // 50400 is not above 14 x 3600
+    // With the storage link away the grade waits for it (the box would be lost); the time counts on.
+    o.PlayTimeTick = tick_ - 1000;
+    g_PlayTimeEvent.Tick(kUser);
+    EXPECT_EQ(o.PlayTimeGrade, 0);
+    EXPECT_EQ(o.PlayTime, 50401u);
+    EXPECT_FALSE(Logged("PlaytTimeEvent 1 Reward"));
+    SetKestrinLinkReadyForTest(true);
     o.PlayTimeTick = tick_ - 1000;
     g_PlayTimeEvent.Tick(kUser);
     EXPECT_EQ(o.PlayTimeGrade, 1);
@@ -390,6 +399,8 @@ TEST_F(PlayerRewardsTest, ThePlayTimeBoxKeepsThreeDaysInTheRewardStorage)
     EXPECT_TRUE(Logged("(ItemID: 7523) (ExpireDays: 3)"));
     EXPECT_EQ(o.PlayTimeGrade, 0);
     EXPECT_EQ(o.PlayTime, 0u);
+    SetKestrinLinkReadyForTest(std::nullopt);
+    KestrinSaveQueueClear();
 }
 
 // ---- news and play guide ------------------------------------------------------------------------------------

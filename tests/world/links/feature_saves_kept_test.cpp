@@ -1,6 +1,8 @@
 // The features' records saved with a character are kept as the character's save is: with the storage link down
-// they wait and go out in their order once it is back, and they go again when it drops before the service confirmed
-// them. The writes and reads of those records outside the save keep their place behind them.
+// they wait and go out in their order once it is back, a newer save of each taking the older one's place, and they go
+// again when it drops before the service confirmed them. The writes and reads of those records outside the save keep
+// their place behind them, or take the place of a save they make needless.
+#include "feature_records.h"
 #include "link_fixture.h"
 
 #include "world/base/config_ardo.h"
@@ -31,9 +33,11 @@ using namespace links_test;
 
 namespace
 {
+using feature_records::FeaturesOn;
+using feature_records::GiveRaven;
+using feature_records::kRecordedMap;
+using feature_records::SetJewel;
 constexpr int kUser = kFirstUser;
-constexpr int kRaven = 13 * 512 + 5;
-constexpr int kRecordedMap = 0;
 
 // The head and (-1: none) the sub of a frame to the storage service.
 using Head = std::pair<int, int>;
@@ -57,12 +61,8 @@ protected:
     void SetUp() override
     {
         LinksFixture::SetUp();
-        hunting_ = std::make_unique<CHuntingRecord>(g_HuntingRecord);
-        OnLoop([] {
-            gConfigArdo.IsEventInventoryOpen = 1;
-            gConfigread.ServerType = 0;
-            gRestoreItemFeature = true;
-            g_HuntingRecord.MapList[0] = kRecordedMap;
+        OnLoop([this] {
+            features_ = std::make_unique<FeaturesOn>();
             ASSERT_EQ(gObjAdd(41, "10.0.0.9", kUser), kUser);
             OBJECT_DATA& o = gObj[kUser];
             std::strcpy(o.AccountID, "tester");
@@ -73,59 +73,10 @@ protected:
     }
     void TearDown() override
     {
-        OnLoop([this] {
-            gConfigArdo.IsEventInventoryOpen = 0;
-            gConfigread.ServerType = serverType_;
-            gRestoreItemFeature = restoreItems_;
-            g_HuntingRecord = *hunting_;
-        });
+        OnLoop([this] { features_.reset(); });
         LinksFixture::TearDown();
     }
-
-    // A raven whose level is kept with the pets'.
-    static void GiveRaven(OBJECT_DATA& o)
-    {
-        CItem& raven = o.pInventory[40];
-        raven.m_Code = kRaven;
-        raven.m_Serial = 0x0102;
-        raven.m_PetFlag = 1;
-    }
-    // A jewel of index 0 in the place's table.
-    static void SetJewel(OBJECT_DATA& o, int kind)
-    {
-        PentagramJewelRecord& r = PentagramJewelTable(o, kind)[0];
-        r = PentagramJewelRecord{};
-        r.Box = static_cast<uint8_t>(kind);
-        r.JewelIndex = 0;
-    }
-    // Everything loaded, and a record of every feature to save: a pet, a bomb hunt under way, the day's hunting, a
-    // jewel in each of the two places, an item with its period, an episode quest.
-    static void EverythingToSave()
-    {
-        OBJECT_DATA& o = gObj[kUser];
-        USER_DATA& u = *o.lpUserData;
-        GiveRaven(o);
-        CItem& period = o.pInventory[41];
-        period.m_Code = 0;
-        period.m_Serial = 901;
-        period.m_Period = 3;
-        o.PexiInventoryLoaded = 1;
-        o.PexiConditionLoaded = 1;
-        u.LuckyItemsLoaded = 1;
-        o.QuestMonsterKill.Loaded = 1;
-        u.QuestDataLoaded = 1;
-        u.QuestInfo[1].episode = 1;
-        o.lpBombHunt->Clear();
-        o.lpBombHunt->InfoLoaded = 1;
-        o.lpBombHunt->GameState = BOMB_GAME_PLAYING;
-        o.EventInventoryLoaded = 1;
-        u.Hunting.Today[0].MapIndex = kRecordedMap;
-        o.HuntingRecordOpen = 1;
-        for (int kind : {PENTAGRAM_INVENTORY_TABLE, PENTAGRAM_WAREHOUSE_TABLE})
-            SetJewel(o, kind);
-        u.RestoreListLoaded = 1;
-        o.EnterCount.Loaded = 1;
-    }
+    static void EverythingToSave() { feature_records::EverythingToSave(gObj[kUser]); }
 
     size_t Waiting()
     {
@@ -148,9 +99,7 @@ protected:
         return frames;
     }
 
-    const int serverType_ = gConfigread.ServerType;
-    const bool restoreItems_ = gRestoreItemFeature;
-    std::unique_ptr<CHuntingRecord> hunting_;
+    std::unique_ptr<FeaturesOn> features_;
 };
 
 // What a character save sends to the storage service, in its order (the gens records go on the extended link).
@@ -186,16 +135,15 @@ TEST_F(FeatureSavesKeptTest, CharacterSavesWhileTheLinkIsDownKeepEveryRecordAndS
         gObj[kUser].Money = 777;
         EXPECT_EQ(GJSetCharacterInfo(&gObj[kUser], kUser, 0), 1);
     });
-    // The features' records name no one: the newer character save still takes the older one's place.
-    const size_t features = std::size(kCharacterSave) - 1;
-    ASSERT_EQ(Waiting(), 1 + 2 * features) << "nothing is lost with the link down";
+    // Each record's newer save takes the older one's place: one of each waits, nothing is lost.
+    ASSERT_EQ(Waiting(), std::size(kCharacterSave));
 
     ConnectStorageAccepted();
-    const std::vector<Bytes> sent = Read(1 + 2 * features);
-    ASSERT_EQ(sent.size(), 1 + 2 * features);
+    const std::vector<Bytes> sent = Read(std::size(kCharacterSave));
+    ASSERT_EQ(sent.size(), std::size(kCharacterSave));
     for (size_t i = 0; i < sent.size(); ++i)
     {
-        const Record& r = i == 0 ? kCharacterSave[0] : kCharacterSave[1 + (i - 1) % features];
+        const Record& r = kCharacterSave[i];
         EXPECT_TRUE(Is(sent[i], r.head)) << r.what << " #" << i << ": head " << HeadOf(sent[i]).first << " sub "
                                          << HeadOf(sent[i]).second;
     }
@@ -213,8 +161,9 @@ TEST_F(FeatureSavesKeptTest, CharacterSavesWhileTheLinkIsDownKeepEveryRecordAndS
     EXPECT_EQ(Read(sent.size()), sent);
 }
 
-// A board deleted for its reward, a jewel taken out and set again, a lucky piece smelted, the entry counts reset:
-// kept with the saves of their records, so that no save goes behind the change that followed it.
+// A board deleted for its reward, a jewel taken out and another set, a lucky piece smelted, the entry counts reset:
+// kept with the saves of their records, so that no save goes behind the change that followed it; a change that writes
+// the whole record a save wrote takes its place.
 TEST_F(FeatureSavesKeptTest, TheChangesOfTheSavedRecordsWaitWithTheSavesInTheirOrder)
 {
     struct Step
@@ -233,7 +182,7 @@ TEST_F(FeatureSavesKeptTest, TheChangesOfTheSavedRecordsWaitWithTheSavesInTheirO
              g_BombHuntMng.GDReqBombHuntSave(o);
              g_BombHuntMng.CGReqBombHuntReward(kUser);
          },
-         {{0xE8, 0x21}, {0xE8, 0x22}}},
+         {{0xE8, 0x22}}},
         {"the jewels, one taken out, one set",
          [] {
              SetJewel(gObj[kUser], PENTAGRAM_INVENTORY_TABLE);
@@ -242,7 +191,7 @@ TEST_F(FeatureSavesKeptTest, TheChangesOfTheSavedRecordsWaitWithTheSavesInTheirO
              const uint8_t ranks[10] = {};
              gPentagramSystem.GDInsertPentagramJewelInfo(kUser, PENTAGRAM_INVENTORY_TABLE, 1, 12, 221, 1, 0, ranks);
          },
-         {{0xE1, -1}, {0xE2, -1}, {0xE3, -1}}},
+         {{0xE2, -1}, {0xE3, -1}}},
         {"the worn lucky pieces, one smelted, one put in the bag",
          [] {
              gObj[kUser].lpUserData->LuckyItemsLoaded = 1;
@@ -326,18 +275,12 @@ TEST_F(FeatureSavesKeptTest, AReadOfASavedRecordGoesBehindItsWaitingSave)
          [] { GDReqCopyPetItemInfo(kUser); }, {0x57, -1}, {0xF4, -1}},
     };
     ConnectStorageAccepted();
-    const Bytes filler = [] {
-        Bytes f(8000, 1);
-        f[0] = 0xC2;
-        f[1] = static_cast<uint8_t>(f.size() >> 8);
-        f[2] = static_cast<uint8_t>(f.size() & 0xFF);
-        f[3] = 0x07;
-        return f;
-    }();
     OnLoop([&] {
-        for (size_t n = 0; KestrinSaveQueueFrames() == 0 && n < kSaveQueueMaxFrames; ++n)
-            ASSERT_TRUE(KestrinSaveSend(filler.data(), static_cast<int>(filler.size()),
-                                        ("filler" + std::to_string(n)).c_str()));
+        for (size_t n = 0; KestrinSaveQueueFrames() == 0 && n < kSaveQueueMaxUnconfirmed; ++n)
+        {
+            const Bytes filler = CharacterSaveFrame("filler" + std::to_string(n), 1);
+            ASSERT_TRUE(KestrinSaveSend(filler.data(), static_cast<int>(filler.size()), ""));
+        }
     });
     ASSERT_EQ(Waiting(), 1u);
     for (const Case& c : cases)
@@ -352,8 +295,9 @@ TEST_F(FeatureSavesKeptTest, AReadOfASavedRecordGoesBehindItsWaitingSave)
     {
         auto frame = kestrin_.ReadFrame();
         ASSERT_TRUE(frame.has_value()) << after.size() << " frames came after the fillers";
-        const bool confirmation = frame->size() == 20 && (*frame)[0] == 0xC1 && (*frame)[2] == 0x0D;
-        if (*frame != filler && !confirmation)
+        const bool filler = frame->size() == sizeof(KsCharacterLinkMsg::CharacterSave) &&
+                            std::memcmp(frame->data() + 15, "filler", 6) == 0;
+        if (!filler && !IsConfirmation(*frame))
             after.push_back(std::move(*frame));
     }
     for (size_t i = 0; i < std::size(cases); ++i)

@@ -12,7 +12,9 @@
 #include "world/objects/status_beacon.h"
 #include "world/base/world_lock.h"
 #include "world/handlers/links/service_links.h"
+#include "world/wire/links/character_messages.h"
 #include "world/wire/links/storage_save_queue.h"
+#include "world/wire/links/warehouse_messages.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/data/object_table.h"
 
@@ -30,9 +32,11 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -46,6 +50,59 @@ using loopback::WaitFor;
 inline Bytes LoginAnswer(uint8_t result)
 {
     return {0xC1, 0x08, 0x00, result, 0, 0, 0, 0};
+}
+
+template <class T>
+Bytes BytesOf(const T& message)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(&message);
+    return Bytes(p, p + sizeof(message));
+}
+
+inline void PutName(char* field, size_t width, std::string_view name)
+{
+    std::memcpy(field, name.data(), std::min(width, name.size()));
+}
+
+// Saves as their senders lay them out, told apart by a tag in their body (a character's money, the first byte of an
+// inventory, a warehouse's money).
+inline KsCharacterLinkMsg::CharacterSave Character(std::string_view name, uint8_t tag, std::string_view account)
+{
+    KsCharacterLinkMsg::CharacterSave s{};
+    s.h.set(KsCharacterLinkMsg::kCharSave, sizeof(s));
+    PutName(s.account, sizeof(s.account), account);
+    PutName(s.name, sizeof(s.name), name);
+    s.money = tag;
+    return s;
+}
+inline Bytes CharacterSaveFrame(std::string_view name, uint8_t tag, std::string_view account = "acct")
+{
+    return BytesOf(Character(name, tag, account));
+}
+inline Bytes PairSaveFrame(std::string_view first, uint8_t firstTag, std::string_view second, uint8_t secondTag)
+{
+    auto pair = std::make_unique<KsCharacterLinkMsg::CharacterSavePair>();
+    pair->h.set(KsCharacterLinkMsg::kCharSavePair, sizeof(*pair));
+    pair->first = Character(first, firstTag, "acct");
+    pair->second = Character(second, secondTag, "acct");
+    return BytesOf(*pair);
+}
+inline Bytes InventorySaveFrame(std::string_view name, uint8_t tag)
+{
+    KsCharacterLinkMsg::InventorySave s{};
+    s.h.set(KsCharacterLinkMsg::kInventorySave, sizeof(s));
+    PutName(s.name, sizeof(s.name), name);
+    s.inventory[0] = tag;
+    return BytesOf(s);
+}
+inline Bytes WarehouseSaveFrame(std::string_view account, uint8_t tag)
+{
+    auto s = std::make_unique<KsWarehouseLinkMsg::WarehouseList>();
+    std::memset(s.get(), 0, sizeof(*s));
+    s->h.set(KsWarehouseLinkMsg::kWarehouseSave, sizeof(*s));
+    PutName(s->account, sizeof(s->account), account);
+    s->money = tag;
+    return BytesOf(*s);
 }
 
 // A confirmation of saves the world server asks for (C1 14 0D).

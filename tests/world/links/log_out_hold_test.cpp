@@ -15,11 +15,7 @@ namespace
 {
 Bytes Save(uint8_t marker)
 {
-    Bytes frame(64, marker);
-    frame[0] = 0xC1;
-    frame[1] = 64;
-    frame[2] = 0x07;
-    return frame;
+    return CharacterSaveFrame(marker == 0xB2 ? "Beta" : "Alpha", marker);
 }
 
 bool IsLogOutOf(const std::optional<Bytes>& frame, const char* account)
@@ -161,11 +157,11 @@ TEST_F(LogOutHoldTest, AConfirmationThatCannotGoNowWaitsForTheNextLinkAndNeverLe
     });
     EXPECT_EQ(Held(), 2u);
 
-    // The next link takes each save with the confirmation behind it, in their order.
+    // The next link takes both saves and one confirmation behind them; its answer lets both log-outs go, in their
+    // order.
     ConnectStorageAccepted();
-    EXPECT_EQ(ConfirmAfter(), std::vector<Bytes>{Save(0xA1)});
+    EXPECT_EQ(ConfirmAfter(), (std::vector<Bytes>{Save(0xA1), Save(0xB2)}));
     EXPECT_TRUE(IsLogOutOf(pellam_.ReadFrame(), "alpha"));
-    EXPECT_EQ(ConfirmAfter(), std::vector<Bytes>{Save(0xB2)});
     EXPECT_TRUE(IsLogOutOf(pellam_.ReadFrame(), "beta"));
     EXPECT_EQ(Held(), 0u);
 }

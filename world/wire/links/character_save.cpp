@@ -159,7 +159,7 @@ void SendSavesBesideTheCharacter(OBJECT_DATA& obj, int index)
     gMomentCharacterSaveDue.Raise(obj, index);
 }
 
-// A save while the storage link is down waits in the save queue; only a full queue loses it.
+// A save while the storage link is down waits in the save queue, one of each record: none is refused.
 bool SendCharacterSave(const void* frame, int size, const OBJECT_DATA& obj)
 {
     if (KestrinSaveSend(frame, size, obj.Name))
@@ -219,11 +219,8 @@ int GJSetCharacterPairInfo(OBJECT_DATA& first, OBJECT_DATA& second)
     pair->h.set(KM::kCharSavePair, sizeof(*pair));
     BuildCharacterSave(first, pair->first);
     BuildCharacterSave(second, pair->second);
-    // Older saves of the two that still wait go: the joint save carries both states. It names both, so that a newer
-    // save of either never takes a place ahead of it.
-    for (OBJECT_DATA* side : sides)
-        KestrinSaveQueueDrop(KM::kCharSave, side->Name);
-    if (!KestrinSaveSendOfTwo(pair.get(), sizeof(*pair), first.Name, second.Name))
+    // It writes both characters whole: their older saves still waiting are needless behind it.
+    if (!KestrinSaveSend(pair.get(), sizeof(*pair), ""))
     {
         gLog.LogAddColor(LOG_RED, "%s %s Character data save fail", first.Name, second.Name);
         return 0;

@@ -121,7 +121,7 @@ void GDReqPartyMatchingChat(const char* text, const char* senderName, int32_t pa
 // A frame on the storage link (0) or the extended storage link (1), seen by the test observer below.
 void SendOnStorageLink(int link, const void* frame, int length);
 // On the storage link, seen by the test observer as link 0: a save kept until the storage service confirms it
-// (KestrinSaveSend, never replaced by a newer one), and a request for the user slot that goes behind the saves
+// (KestrinSaveSend, needless once a newer save of its records is kept), and a request for the user slot that goes behind the saves
 // still waiting (KestrinRequestSend).
 void SaveOnStorageLink(const void* frame, int length);
 void RequestOnStorageLink(const void* frame, int length, int index);

@@ -52,7 +52,8 @@ void GDReqSavePlayerKill(int killerIndex, int victimIndex)
     record.h.set(KsLinkMsg::kPlayerKiller, sizeof(record));
     PutText(record.victim, gObj[victimIndex].Name);
     PutText(record.killer, gObj[killerIndex].Name);
-    // A stored record: it waits while the link is down; no owner, so that no record replaces another.
+    // A stored record: it waits while the link is down, kept as it came (a newer one is another row, not its
+    // place).
     KestrinSaveSend(&record, sizeof(record), "");
 }
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
+#include <limits>
 
 namespace KM = KsCharacterLinkMsg;
 
@@ -30,12 +30,17 @@ int HeadOf(const uint8_t* frame, int length)
 }
 } // namespace
 
-LinkSaveQueue::LinkSaveQueue(const char* tag, const char* what, wsPellamCli& link, bool (*ready)(), bool bySub)
-    : tag_(tag), what_(what), link_(link), ready_(ready), bySub_(bySub)
+LinkSaveQueue::LinkSaveQueue(const char* tag, const char* what, wsPellamCli& link, bool (*ready)())
+    : tag_(tag), what_(what), link_(link), ready_(ready)
 {
 }
 
-bool LinkSaveQueue::Save(const void* data, int length, SaveOwners owners)
+bool LinkSaveQueue::AsTheyCameRoom(size_t bytes) const
+{
+    return asTheyCame_ < kSaveQueueMaxAsTheyCame && asTheyCameBytes_ + bytes <= kSaveQueueMaxAsTheyCameBytes;
+}
+
+bool LinkSaveQueue::Save(const void* data, int length, SaveRecords what)
 {
     const auto* frame = static_cast<const uint8_t*>(data);
     const int head = HeadOf(frame, length);
@@ -44,30 +49,49 @@ bool LinkSaveQueue::Save(const void* data, int length, SaveOwners owners)
         gLog.LogAdd("error-L2 : %s malformed save frame of %d bytes", tag_, length);
         return false;
     }
-    const int subAt = frame[0] == 0xC2 ? 4 : 3;
     Entry entry;
-    entry.key = static_cast<uint16_t>(bySub_ ? head << 8 | (subAt < length ? frame[subAt] : 0) : head);
-    entry.owners[0] = owners.first;
-    entry.owners[1] = owners.second;
-    entry.account = owners.account;
+    entry.head = static_cast<uint8_t>(head);
     entry.frame.assign(frame, frame + length);
-    if (ReplaceWaiting(entry))
-        return true;
-    if (waiting_.size() + sent_.size() >= kSaveQueueMaxFrames ||
-        waitingBytes_ + sentBytes_ + static_cast<size_t>(length) > kSaveQueueMaxBytes)
+    entry.records = std::move(what.records);
+    entry.owners = std::move(what.owners);
+    entry.account = std::move(what.account);
+    if (entry.records.empty())
     {
-        gLog.LogAddColor(LOG_RED, "%s full (%zu saves, %zu bytes): save 0x%02X of [%s] not kept", tag_,
-                         waiting_.size() + sent_.size(), waitingBytes_ + sentBytes_, HeadOf(frame, length),
-                         entry.owners[0].c_str());
-        return false;
+        if (!AsTheyCameRoom(entry.frame.size()))
+        {
+            gLog.LogAddColor(LOG_RED, "%s full (%zu frames kept as they came, %zu bytes): save 0x%02X not kept", tag_,
+                             asTheyCame_, asTheyCameBytes_, head);
+            return false;
+        }
+        if (!what.changesAll.empty())
+            ChangesAll(what.changesAll);
     }
-    entry.seq = ++lastSeq_;
-    if (!entry.account.empty())
-        ++byAccount_[entry.account];
-    return Keep(std::move(entry));
+    else if (TakePlace(entry))
+        return true;
+    SendOrKeep(std::move(entry));
+    return true;
 }
 
-bool LinkSaveQueue::Request(const void* data, int length, int index)
+void LinkSaveQueue::SendOrKeep(Entry entry)
+{
+    const bool nothingWaits = waiting_.empty();
+    if (nothingWaits && Takes(entry) && SendNow(entry))
+    {
+        // A request is done with once it went; a save stays until it is confirmed.
+        if (entry.kind == Kind::Save)
+        {
+            Keep(std::move(entry), sent_);
+            ConfirmIfDue();
+        }
+        return;
+    }
+    if (nothingWaits)
+        LogWait();
+    Keep(std::move(entry), waiting_);
+    Flush();
+}
+
+bool LinkSaveQueue::Request(const void* data, int length, int index, const std::vector<std::string>& owners)
 {
     const auto* frame = static_cast<const uint8_t*>(data);
     if (!link_.IsUp())
@@ -78,91 +102,170 @@ bool LinkSaveQueue::Request(const void* data, int length, int index)
         gLog.LogAdd("error-L2 : %s malformed request frame of %d bytes", tag_, length);
         return false;
     }
-    if (waiting_.size() + sent_.size() >= kSaveQueueMaxFrames)
+    if (!AsTheyCameRoom(static_cast<size_t>(length)))
     {
-        gLog.LogAddColor(LOG_RED, "%s full (%zu saves): request 0x%02X not kept", tag_, waiting_.size() + sent_.size(),
+        gLog.LogAddColor(LOG_RED, "%s full (%zu frames kept as they came): request 0x%02X not kept", tag_, asTheyCame_,
                          head);
         return false;
     }
+    // What it reads or changes is what the saves kept before it stored: none of them goes behind it.
+    KeepsPlaceFor(owners);
     Entry entry;
     entry.kind = Kind::Request;
-    entry.key = static_cast<uint16_t>(head);
+    entry.head = static_cast<uint8_t>(head);
     entry.frame.assign(frame, frame + length);
     entry.index = index;
     entry.connection = ClientConnectionGeneration(index);
-    return Keep(std::move(entry));
+    SendOrKeep(std::move(entry));
+    return true;
 }
 
-LinkSaveQueue::Entry LinkSaveQueue::MarkEntry()
+bool LinkSaveQueue::TakePlace(Entry& entry)
 {
-    KM::SavesConfirm m{};
-    m.h.set(KM::kSavesConfirm, sizeof(m));
-    Entry entry;
-    entry.kind = Kind::Mark;
-    entry.key = KM::kSavesConfirm;
-    entry.mark = ++lastMark_;
-    entry.seq = lastSeq_;
-    m.ticket = static_cast<uint32_t>(entry.mark);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&m);
-    entry.frame.assign(bytes, bytes + sizeof(m));
-    wanted_ = std::max(wanted_, entry.mark);
-    return entry;
-}
-
-uint64_t LinkSaveQueue::Mark()
-{
-    // One waiting at the end goes after everything there is now: it serves this ask too.
-    if (!waiting_.empty() && waiting_.back().kind == Kind::Mark)
-        return waiting_.back().mark;
-    sentSinceMark_ = 0;
-    Entry entry = MarkEntry();
-    const uint64_t mark = entry.mark;
-    Keep(std::move(entry));
-    return mark;
-}
-
-bool LinkSaveQueue::ReplaceWaiting(Entry& entry)
-{
-    if (entry.owners[0].empty() || !entry.owners[1].empty())
-        return false;
-    const auto found = latest_.find(entry.owners[0]);
+    const auto found = latest_.find(entry.records.front());
     if (found == latest_.end())
         return false;
-    Entry& waiting = *found->second;
-    if (waiting.kind != Kind::Save || waiting.key != entry.key || !waiting.owners[1].empty() ||
-        waiting.owners[0] != entry.owners[0])
+    const Entries::iterator at = found->second;
+    // Only the latest save of exactly these records, still waiting: nothing behind it writes them.
+    if (at->sent || at->records != entry.records || at->latestOf != at->records.size())
         return false;
-    waitingBytes_ = waitingBytes_ - waiting.frame.size() + entry.frame.size();
-    waiting.frame = std::move(entry.frame);
+    Unindex(at);
+    waitingBytes_ = waitingBytes_ - at->frame.size() + entry.frame.size();
+    at->head = entry.head;
+    at->frame = std::move(entry.frame);
+    at->owners = std::move(entry.owners);
+    at->account = std::move(entry.account);
+    Index(at);
     return true;
+}
+
+LinkSaveQueue::Entries::iterator LinkSaveQueue::Keep(Entry entry, Entries& into)
+{
+    const bool asItCame = entry.kind == Kind::Request || entry.records.empty();
+    const size_t bytes = entry.frame.size();
+    entry.seq = ++lastSeq_;
+    into.push_back(std::move(entry));
+    const Entries::iterator kept = std::prev(into.end());
+    if (asItCame)
+    {
+        ++asTheyCame_;
+        asTheyCameBytes_ += bytes;
+    }
+    if (&into == &sent_)
+    {
+        kept->sent = true;
+        kept->sendSeq = ++lastSendSeq_;
+        sentBytes_ += bytes;
+        ++sentSinceConfirm_;
+    }
+    else
+        waitingBytes_ += bytes;
+    if (kept->kind != Kind::Save)
+        return kept;
+    keptSeqs_.insert(kept->seq);
+    Index(kept);
+    for (const std::string& record : kept->records)
+    {
+        auto [slot, fresh] = latest_.try_emplace(record, kept);
+        ++kept->latestOf;
+        if (fresh)
+            continue;
+        const Entries::iterator older = slot->second;
+        slot->second = kept;
+        // Every record of it has a newer save behind it now: it is needless.
+        if (--older->latestOf == 0)
+            Drop(older);
+    }
+    return kept;
+}
+
+void LinkSaveQueue::Drop(Entries::iterator entry)
+{
+    Unindex(entry);
+    keptSeqs_.erase(entry->seq);
+    Erase(entry);
+}
+
+void LinkSaveQueue::Erase(Entries::iterator entry)
+{
+    if (entry->sent)
+    {
+        sentBytes_ -= entry->frame.size();
+        sent_.erase(entry);
+        return;
+    }
+    waitingBytes_ -= entry->frame.size();
+    waiting_.erase(entry);
+}
+
+void LinkSaveQueue::ChangesAll(std::string_view prefix)
+{
+    for (auto it = latest_.begin(); it != latest_.end();)
+    {
+        if (std::string_view(it->first).substr(0, prefix.size()) != prefix)
+        {
+            ++it;
+            continue;
+        }
+        --it->second->latestOf;
+        it = latest_.erase(it);
+    }
+}
+
+void LinkSaveQueue::KeepsPlaceFor(const std::vector<std::string>& owners)
+{
+    for (const std::string& owner : owners)
+    {
+        const auto saves = byOwner_.find(owner);
+        if (saves == byOwner_.end())
+            continue;
+        for (const Entries::iterator entry : saves->second)
+            for (const std::string& record : entry->records)
+            {
+                const auto found = latest_.find(record);
+                if (found == latest_.end() || found->second != entry)
+                    continue;
+                latest_.erase(found);
+                --entry->latestOf;
+            }
+    }
+}
+
+void LinkSaveQueue::Index(Entries::iterator entry)
+{
+    for (const std::string& owner : entry->owners)
+        byOwner_[owner].push_back(entry);
+    if (!entry->account.empty() && std::find(entry->owners.begin(), entry->owners.end(), entry->account) ==
+                                       entry->owners.end())
+        byOwner_[entry->account].push_back(entry);
+}
+
+void LinkSaveQueue::Unindex(Entries::iterator entry)
+{
+    const auto remove = [&](const std::string& owner) {
+        const auto found = byOwner_.find(owner);
+        if (found == byOwner_.end())
+            return;
+        std::erase(found->second, entry);
+        if (found->second.empty())
+            byOwner_.erase(found);
+    };
+    for (const std::string& owner : entry->owners)
+        remove(owner);
+    if (!entry->account.empty() && std::find(entry->owners.begin(), entry->owners.end(), entry->account) ==
+                                       entry->owners.end())
+        remove(entry->account);
 }
 
 bool LinkSaveQueue::Takes(const Entry& entry) const
 {
-    return ready_() && link_.QueuedBytes() + static_cast<int>(entry.frame.size()) <= kFlushHighWater;
+    return ready_() && link_.QueuedBytes() + static_cast<int>(entry.frame.size()) <= kFlushHighWater &&
+           (entry.kind != Kind::Save || sent_.size() < kSaveQueueMaxUnconfirmed);
 }
 
-bool LinkSaveQueue::SendNow(Entry& entry)
+bool LinkSaveQueue::SendNow(const Entry& entry)
 {
     return link_.SendPacket(entry.frame.data(), static_cast<int>(entry.frame.size()));
-}
-
-bool LinkSaveQueue::Keep(Entry entry)
-{
-    if (waiting_.empty() && Takes(entry) && SendNow(entry))
-    {
-        waiting_.push_back(std::move(entry));
-        Sent(std::prev(waiting_.end()));
-        MarkIfDue();
-        return true;
-    }
-    if (waiting_.empty() && entry.kind != Kind::Mark)
-        LogWait();
-    waitingBytes_ += entry.frame.size();
-    waiting_.push_back(std::move(entry));
-    Named(waiting_.back(), std::prev(waiting_.end()));
-    Flush();
-    return true;
 }
 
 // Why what is kept now waits, said once each time the queue starts to fill.
@@ -170,97 +273,146 @@ void LinkSaveQueue::LogWait() const
 {
     if (!ready_())
         gLog.LogAddColor(LOG_ORANGE, "%s the %s is not ready: saves wait for it", tag_, what_);
+    else if (sent_.size() >= kSaveQueueMaxUnconfirmed)
+        gLog.LogAddColor(LOG_ORANGE, "%s %zu saves sent are not confirmed yet: saves wait for the service to store "
+                                     "them",
+                         tag_, sent_.size());
     else
         gLog.LogAddColor(LOG_ORANGE, "%s the %s's send queue is over half full: saves wait for room in it", tag_,
                          what_);
 }
 
-// The entry went out: a save stays until it is confirmed, a mark until it is answered.
+// The entry went out: a save stays until it is confirmed, a request is done with.
 void LinkSaveQueue::Sent(Entries::iterator entry)
 {
-    switch (entry->kind)
+    waitingBytes_ -= entry->frame.size();
+    if (entry->kind == Kind::Request)
     {
-    case Kind::Save:
-        sentBytes_ += entry->frame.size();
-        ++sentSinceMark_;
-        sent_.splice(sent_.end(), waiting_, entry);
+        --asTheyCame_;
+        asTheyCameBytes_ -= entry->frame.size();
+        waiting_.erase(entry);
         return;
-    case Kind::Mark:
-        marksOut_.push_back({entry->mark, entry->seq});
-        break;
-    case Kind::Request:
-        break;
     }
-    waiting_.erase(entry);
+    entry->sent = true;
+    entry->sendSeq = ++lastSendSeq_;
+    sentBytes_ += entry->frame.size();
+    ++sentSinceConfirm_;
+    sent_.splice(sent_.end(), waiting_, entry);
 }
 
-void LinkSaveQueue::Forget(const Entry& entry)
+// A save that is stored, or a waiting entry the queue lets go.
+void LinkSaveQueue::Forget(Entries::iterator entry)
 {
-    if (entry.account.empty())
-        return;
-    const auto found = byAccount_.find(entry.account);
-    if (found != byAccount_.end() && --found->second == 0)
-        byAccount_.erase(found);
-}
-
-void LinkSaveQueue::Named(const Entry& entry, Entries::iterator at)
-{
-    for (const std::string& owner : entry.owners)
-        if (!owner.empty())
-            latest_[owner] = at;
-}
-
-void LinkSaveQueue::Unnamed(const Entry& entry, Entries::iterator at)
-{
-    for (const std::string& owner : entry.owners)
+    if (entry->kind == Kind::Request || entry->records.empty())
     {
-        const auto found = owner.empty() ? latest_.end() : latest_.find(owner);
-        if (found != latest_.end() && found->second == at)
+        --asTheyCame_;
+        asTheyCameBytes_ -= entry->frame.size();
+    }
+    for (const std::string& record : entry->records)
+    {
+        const auto found = latest_.find(record);
+        if (found != latest_.end() && found->second == entry)
             latest_.erase(found);
     }
+    if (entry->kind == Kind::Save)
+        Drop(entry);
+    else
+        Erase(entry);
 }
 
-void LinkSaveQueue::MarkIfDue()
+uint64_t LinkSaveQueue::FirstWaitingSave() const
 {
-    if (sentSinceMark_ >= kSaveQueueMarkEvery)
-        Mark();
+    for (const Entry& entry : waiting_)
+        if (entry.kind == Kind::Save)
+            return entry.seq;
+    return std::numeric_limits<uint64_t>::max();
 }
 
-size_t LinkSaveQueue::KeptSaves() const
+void LinkSaveQueue::ConfirmIfDue()
 {
-    return sent_.size() + static_cast<size_t>(std::count_if(waiting_.begin(), waiting_.end(), [](const Entry& entry) {
-               return entry.kind == Kind::Save;
-           }));
+    if (!ready_())
+        return;
+    const uint64_t firstWaiting = FirstWaitingSave();
+    bool due = confirmWanted_ || sentSinceConfirm_ >= kSaveQueueMarkEvery;
+    // A confirmation asked whose saves have all gone now, and which no confirmation sent since follows.
+    for (const Asked& asked : asked_)
+        due = due || (asked.ticket == 0 && asked.seq < firstWaiting);
+    if (!due)
+        return;
+    KM::SavesConfirm m{};
+    m.h.set(KM::kSavesConfirm, sizeof(m));
+    m.ticket = nextTicket_;
+    if (!link_.SendPacket(&m, sizeof(m)))
+        return;
+    confirmsOut_.push_back({nextTicket_, lastSendSeq_});
+    for (Asked& asked : asked_)
+        if (asked.ticket == 0 && asked.seq < firstWaiting)
+            asked.ticket = nextTicket_;
+    nextTicket_ = nextTicket_ == std::numeric_limits<uint32_t>::max() ? 1 : nextTicket_ + 1;
+    sentSinceConfirm_ = 0;
+    confirmWanted_ = false;
 }
 
-bool LinkSaveQueue::Unconfirmed(std::string_view account) const
+bool LinkSaveQueue::Update()
 {
-    return !account.empty() && byAccount_.count(std::string(account)) != 0;
+    bool advanced = false;
+    while (!asked_.empty())
+    {
+        const Asked& front = asked_.front();
+        const bool stored = keptSeqs_.empty() || *keptSeqs_.begin() > front.seq;
+        const bool answered = front.ticket != 0 && answeredTicket_ >= front.ticket;
+        if (!stored || !answered)
+            break;
+        reached_ = front.mark;
+        asked_.pop_front();
+        advanced = true;
+    }
+    return advanced;
+}
+
+uint64_t LinkSaveQueue::Mark()
+{
+    const uint64_t mark = ++lastMark_;
+    // A confirmation sent now also follows what went on the link directly; while the link is away, the next one's
+    // first confirmation stands for it.
+    asked_.push_back({mark, lastSeq_, 0});
+    confirmWanted_ = true;
+    ConfirmIfDue();
+    return mark;
+}
+
+bool LinkSaveQueue::Unconfirmed(std::string_view owner) const
+{
+    return !owner.empty() && byOwner_.count(std::string(owner)) != 0;
+}
+
+size_t LinkSaveQueue::KeptBytes() const
+{
+    return waitingBytes_ + sentBytes_;
 }
 
 bool LinkSaveQueue::Answered(const uint8_t* frame, int size)
 {
     KM::SavesConfirm answer{};
     std::memcpy(&answer, frame, std::min<size_t>(sizeof(answer), static_cast<size_t>(size)));
-    const auto found = std::find_if(marksOut_.begin(), marksOut_.end(), [&](const MarkOut& out) {
-        return static_cast<uint32_t>(out.mark) == answer.ticket;
-    });
-    if (found == marksOut_.end())
+    const auto found = std::find_if(confirmsOut_.begin(), confirmsOut_.end(),
+                                    [&](const ConfirmOut& out) { return out.ticket == answer.ticket; });
+    if (found == confirmsOut_.end())
     {
         gLog.LogAdd("%s a confirmation of saves (%u) was dropped: none was asked on this link", tag_, answer.ticket);
         return false;
     }
     // The service runs what it is sent in order: an answer also stands for every confirmation asked before it.
-    const MarkOut confirmed = *found;
-    marksOut_.erase(marksOut_.begin(), std::next(found));
-    const bool advanced = confirmed.mark > reached_;
-    reached_ = std::max(reached_, confirmed.mark);
-    while (!sent_.empty() && sent_.front().seq <= confirmed.seq)
+    const ConfirmOut confirmed = *found;
+    confirmsOut_.erase(confirmsOut_.begin(), std::next(found));
+    answeredTicket_ = std::max(answeredTicket_, confirmed.ticket);
+    bool advanced = false;
+    while (!sent_.empty() && sent_.front().sendSeq <= confirmed.sendSeq)
     {
-        sentBytes_ -= sent_.front().frame.size();
-        Forget(sent_.front());
-        sent_.pop_front();
+        Forget(sent_.begin());
+        advanced = true;
     }
+    advanced = Update() || advanced;
     Flush();
     return advanced;
 }
@@ -269,44 +421,30 @@ void LinkSaveQueue::LinkClosed()
 {
     for (auto entry = waiting_.begin(); entry != waiting_.end();)
     {
-        if (entry->kind != Kind::Request)
-        {
-            ++entry;
-            continue;
-        }
-        waitingBytes_ -= entry->frame.size();
-        entry = waiting_.erase(entry);
+        const auto next = std::next(entry);
+        if (entry->kind == Kind::Request)
+            Forget(entry);
+        entry = next;
     }
-    marksOut_.clear();
+    confirmsOut_.clear();
+    sentSinceConfirm_ = 0;
+    confirmWanted_ = false;
+    // A confirmation sent for them went with the link: the next one asks again, behind what goes again.
+    for (Asked& asked : asked_)
+        asked.ticket = 0;
     if (!sent_.empty())
     {
         gLog.LogAddColor(LOG_ORANGE, "%s the link closed with %zu save(s) not confirmed: they go again first on the "
                                      "next link",
                          tag_, sent_.size());
-        std::unordered_set<std::string> named;
-        for (const auto& [owner, at] : latest_)
-            named.insert(owner);
-        const auto resent = sent_.begin();
-        const size_t count = sent_.size();
+        for (Entry& entry : sent_)
+        {
+            entry.sent = false;
+            entry.sendSeq = 0;
+        }
         waitingBytes_ += sentBytes_;
         sentBytes_ = 0;
         waiting_.splice(waiting_.begin(), sent_);
-        auto entry = resent;
-        for (size_t n = 0; n < count; ++n, ++entry)
-            for (const std::string& owner : entry->owners)
-                if (!owner.empty() && named.count(owner) == 0)
-                    latest_[owner] = entry;
-    }
-    // What was asked and not answered is asked again on the next link, behind what goes again.
-    uint64_t waitingMark = 0;
-    for (const Entry& entry : waiting_)
-        if (entry.kind == Kind::Mark)
-            waitingMark = std::max(waitingMark, entry.mark);
-    if (wanted_ > reached_ && waitingMark < wanted_)
-    {
-        Entry entry = MarkEntry();
-        waitingBytes_ += entry.frame.size();
-        waiting_.push_back(std::move(entry));
     }
 }
 
@@ -319,19 +457,16 @@ void LinkSaveQueue::Flush()
         const auto next = waiting_.begin();
         if (next->kind == Kind::Request && ClientConnectionGeneration(next->index) != next->connection)
         {
-            gLog.LogAdd("%s request 0x%02X of slot %d dropped: the connection that asked has closed", tag_, next->key,
+            gLog.LogAdd("%s request 0x%02X of slot %d dropped: the connection that asked has closed", tag_, next->head,
                         next->index);
-            waitingBytes_ -= next->frame.size();
-            waiting_.erase(next);
+            Forget(next);
             continue;
         }
         if (!Takes(*next) || !SendNow(*next))
             break;
-        waitingBytes_ -= next->frame.size();
-        Unnamed(*next, next);
         if (next->kind == Kind::Save)
             ++saves;
-        else if (next->kind == Kind::Request)
+        else
             ++requests;
         Sent(next);
     }
@@ -340,21 +475,7 @@ void LinkSaveQueue::Flush()
     else if (requests > 0)
         gLog.LogAdd("%s %zu waiting saves and %zu requests sent, %zu still waiting", tag_, saves, requests,
                     waiting_.size());
-    MarkIfDue();
-}
-
-void LinkSaveQueue::DropWaiting(uint16_t key, std::string_view owner)
-{
-    const auto found = owner.empty() ? latest_.end() : latest_.find(std::string(owner));
-    if (found == latest_.end())
-        return;
-    const auto entry = found->second;
-    if (entry->kind != Kind::Save || entry->key != key || !entry->owners[1].empty())
-        return;
-    latest_.erase(found);
-    waitingBytes_ -= entry->frame.size();
-    Forget(*entry);
-    waiting_.erase(entry);
+    ConfirmIfDue();
 }
 
 void LinkSaveQueue::Clear()
@@ -362,35 +483,36 @@ void LinkSaveQueue::Clear()
     waiting_.clear();
     sent_.clear();
     latest_.clear();
-    byAccount_.clear();
-    marksOut_.clear();
+    byOwner_.clear();
+    keptSeqs_.clear();
+    asked_.clear();
+    confirmsOut_.clear();
     waitingBytes_ = 0;
     sentBytes_ = 0;
+    asTheyCame_ = 0;
+    asTheyCameBytes_ = 0;
     lastSeq_ = 0;
+    lastSendSeq_ = 0;
     lastMark_ = 0;
-    wanted_ = 0;
     reached_ = 0;
-    sentSinceMark_ = 0;
+    nextTicket_ = 1;
+    answeredTicket_ = 0;
+    sentSinceConfirm_ = 0;
+    confirmWanted_ = false;
 }
 
 void LinkSaveQueue::ConfirmAllForTest()
 {
     for (auto entry = waiting_.begin(); entry != waiting_.end();)
     {
-        if (entry->kind == Kind::Request)
-        {
-            ++entry;
-            continue;
-        }
-        Unnamed(*entry, entry);
-        Forget(*entry);
-        waitingBytes_ -= entry->frame.size();
-        entry = waiting_.erase(entry);
+        const auto next = std::next(entry);
+        if (entry->kind == Kind::Save)
+            Forget(entry);
+        entry = next;
     }
-    for (const Entry& entry : sent_)
-        Forget(entry);
-    sent_.clear();
-    sentBytes_ = 0;
-    marksOut_.clear();
+    while (!sent_.empty())
+        Forget(sent_.begin());
+    confirmsOut_.clear();
+    asked_.clear();
     reached_ = lastMark_;
 }

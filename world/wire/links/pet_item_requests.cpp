@@ -125,6 +125,6 @@ void GDSetPetItemInfo(int index, int mode)
     std::memcpy(frame.data() + 6, &battlefield, sizeof(battlefield));
     std::memcpy(frame.data() + 8, &group, sizeof(group));
     PutC2Head(frame, 0x57);
-    // The inventory's pets and the warehouse's go under one head: neither replaces the other.
-    KestrinSaveSend(frame.data(), static_cast<int>(frame.size()), "");
+    // Each pet's level is a record of its serial, whichever box holds it; the frame names no owner, so it is given.
+    KestrinSaveSend(frame.data(), static_cast<int>(frame.size()), o.Name);
 }

@@ -9,7 +9,7 @@ namespace
 {
 LinkSaveQueue& Saves()
 {
-    static LinkSaveQueue saves("[QuorinSaveQueue]", "extended storage link", wsQuorinLink, QuorinLinkReady, true);
+    static LinkSaveQueue saves("[QuorinSaveQueue]", "extended storage link", wsQuorinLink, QuorinLinkReady);
     return saves;
 }
 } // namespace
@@ -23,7 +23,16 @@ bool QuorinSaveSend(const void* frame, int length, const char* name, const char*
 {
     if (!QuorinSavesKept())
         return wsQuorinLink.SendPacket(frame, length);
-    return Saves().Save(frame, length, {name != nullptr ? name : "", {}, account != nullptr ? account : ""});
+    // A gens save writes the character's record of its head and sub code whole.
+    const auto* bytes = static_cast<const uint8_t*>(frame);
+    SaveRecords records;
+    const std::string owner = name != nullptr ? name : "";
+    if (length >= 4 && !owner.empty())
+        records.records.push_back(std::string{static_cast<char>(bytes[2]), static_cast<char>(bytes[3])} + owner);
+    if (!owner.empty())
+        records.owners.push_back(owner);
+    records.account = account != nullptr ? account : "";
+    return Saves().Save(frame, length, std::move(records));
 }
 
 bool QuorinSavesUnconfirmed(const char* account)

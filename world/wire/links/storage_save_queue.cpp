@@ -1,32 +1,62 @@
 #include "world/wire/links/storage_save_queue.h"
 
+#include "common/log.h"
 #include "world/data/moments.h"
+#include "world/data/object_table.h"
+#include "world/wire/links/kept_records.h"
 #include "world/wire/service_link_sockets.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
 LinkSaveQueue& Saves()
 {
-    static LinkSaveQueue saves("[KestrinSaveQueue]", "storage link", wsKestrinLink, KestrinLinkReady, false);
+    static LinkSaveQueue saves("[KestrinSaveQueue]", "storage link", wsKestrinLink, KestrinLinkReady);
     return saves;
+}
+
+void AddOwner(std::vector<std::string>& owners, const char* owner)
+{
+    if (owner != nullptr && owner[0] != '\0' && std::find(owners.begin(), owners.end(), owner) == owners.end())
+        owners.emplace_back(owner);
 }
 } // namespace
 
 bool KestrinSaveSend(const void* frame, int length, const char* owner)
 {
-    return Saves().Save(frame, length, {owner != nullptr ? owner : "", {}, {}});
-}
-
-bool KestrinSaveSendOfTwo(const void* frame, int length, const char* first, const char* second)
-{
-    return Saves().Save(frame, length, {first, second, {}});
+    KeptRecords kept = KeptRecordsOf(static_cast<const uint8_t*>(frame), length);
+    SaveRecords records;
+    if (kept.wellFormed)
+    {
+        records.records = std::move(kept.records);
+        records.owners = std::move(kept.owners);
+        if (kept.changesAll != StoredFamily{})
+            records.changesAll = std::string(1, static_cast<char>(kept.changesAll));
+    }
+    else
+        // Never lost for it: kept as it came, in its order, and refused by the storage service if it is wrong.
+        gLog.LogAddColor(LOG_RED, "error-L2 : [KestrinSaveQueue] %s save of %d bytes is malformed: kept as it came",
+                         kept.what != nullptr ? kept.what : "a", length);
+    AddOwner(records.owners, owner);
+    return Saves().Save(frame, length, std::move(records));
 }
 
 bool KestrinRequestSend(const void* frame, int length, int index)
 {
     if (index < 0)
         return wsKestrinLink.SendPacket(frame, length);
-    return Saves().Request(frame, length, index);
+    std::vector<std::string> owners;
+    if (gObj != nullptr && gObjIndexInRange(index))
+    {
+        const OBJECT_DATA& o = gObj[index];
+        AddOwner(owners, std::string(o.Name, strnlen(o.Name, sizeof(o.Name))).c_str());
+        AddOwner(owners, std::string(o.AccountID, strnlen(o.AccountID, sizeof(o.AccountID))).c_str());
+    }
+    return Saves().Request(frame, length, index, owners);
 }
 
 uint64_t KestrinSavesMark()
@@ -48,11 +78,6 @@ void DGSavesConfirmed(const uint8_t* frame, int size)
 void KestrinSaveQueueLinkClosed()
 {
     Saves().LinkClosed();
-}
-
-void KestrinSaveQueueDrop(uint8_t head, const char* owner)
-{
-    Saves().DropWaiting(head, owner != nullptr ? owner : "");
 }
 
 void KestrinSaveQueueFlush()
@@ -83,6 +108,11 @@ void KestrinSaveQueueClear()
 size_t KestrinSavesKept()
 {
     return Saves().KeptSaves();
+}
+
+size_t KestrinSavesKeptBytes()
+{
+    return Saves().KeptBytes();
 }
 
 void KestrinSavesConfirmAllForTest()

@@ -38,7 +38,7 @@ void GDSetWarehouseList(int index)
     save->money = obj.WarehouseMoney;
     ItemListToDbBytes(save->items[0].bytes, obj.pWarehouse, WM::kPositions);
     save->lockCode = obj.WarehousePW;
-    // A save while the link is down waits in the queue; a newer one of the account replaces it.
+    // A save while the link is down waits in the queue; a newer one of the account's warehouse makes it needless.
     KestrinSaveSend(save.get(), sizeof(WM::WarehouseList), obj.AccountID);
     GDSetPetItemInfo(index, 1);
     gObjLogWarehouseItems(&obj);
