@@ -401,6 +401,11 @@ void CKestrinProtocol::JGGetCharacterInfo(int slot, const uint8_t* frame, int)
         gLog.LogAddColor(kRed, "[ERROR] Char NOT EXIST (Name:%s),", name.c_str());
         return;
     }
+    // The loading server holds the character and its account from now on: a save another server kept while its
+    // link was away is refused once this load has come.
+    if (const KsRegistrations::Asker asker = AskerOf(slot);
+        asker.standing == KsRegistrations::Standing::Current && !holders_.Take(name, account, asker.code))
+        return failed("its holder could not be written");
 
     CQuery& aq = Query(KS_CONN_ACCOUNT);
     int warehouseExpansion = -1;

@@ -1,6 +1,7 @@
 #include "world/wire/links/kestrin_requests.h"
 
 #include "common/map_server_table.h"
+#include "platform/local_time.h"
 #include "world/base/config_read.h"
 #include "world/base/link_text.h"
 #include "world/wire/links/storage_save_queue.h"
@@ -52,6 +53,7 @@ void GDReqSavePlayerKill(int killerIndex, int victimIndex)
     record.h.set(KsLinkMsg::kPlayerKiller, sizeof(record));
     PutText(record.victim, gObj[victimIndex].Name);
     PutText(record.killer, gObj[killerIndex].Name);
+    record.killedAt = platform::Now();
     // A stored record: it waits while the link is down; no owner, so that no record replaces another.
     KestrinSaveSend(&record, sizeof(record), "");
 }
