@@ -94,11 +94,12 @@ def step_aside(client, terrain):
     return cell
 
 
-def trade_zen(giver, taker, zen, giver_money):
-    """The giver hands the taker zen through the trade window (the taker had none); both are told the result and
-    their new zen."""
-    partner = sees(giver, taker.character)
-    sees(taker, giver.character)
+def trade_zen(giver, taker, zen, giver_money, taker_money=0, seen=False):
+    """The giver hands the taker zen through the trade window (the taker had taker_money); both are told the result
+    and their new zen. seen: each was told of the other before (the taker's index is the one its greeting gave)."""
+    partner = taker.index if seen else sees(giver, taker.character)
+    if not seen:
+        sees(taker, giver.character)
     time.sleep(GATE)
     giver.send(msg.trade_request(partner))
     assert taker.expect("trade_request", timeout=10.0)["frame"] == bytes([0xC3, 0x0D, 0x36]) + \
@@ -109,7 +110,7 @@ def trade_zen(giver, taker, zen, giver_money):
         opened = client.expect("trade_response", timeout=10.0)
         assert (opened["result"], opened["partner"]) == (1, other.character), opened
     zen_through(giver, taker, zen)
-    for client, money in ((giver, giver_money - zen), (taker, zen)):
+    for client, money in ((giver, giver_money - zen), (taker, taker_money + zen)):
         assert client.expect("money", where=lambda m, money=money: m["money"] == money, timeout=10.0)
 
 

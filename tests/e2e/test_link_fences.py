@@ -1,0 +1,230 @@
+"""A world server's kept saves never land over a newer state. Two world servers of one group: the first is cut from
+the storage service and then from the login service while its players trade zen and a sword and step aside; they
+enter the second one, which loads their last stored rows, trade and step there and leave; the first one's links
+come back and it sends what it kept: the storage service refuses it, every stored row is what the second server last
+told its player, the sword lies in one stored bag and the zen adds up as before. And the bytes of an older
+connection: a proxy of the test's takes what the world server sends on its storage link without passing it, then
+closes the link on the world server's side only; the world server connects again and stores a newer trade; the
+older connection's bytes go at last, as a partition that heals would let them: nothing of them runs. Kestrin on a
+database of its own and Valdors on copies of the sample data, on free loopback ports. Needs the PostgreSQL server of
+./test.sh (PGHOST, PGPORT, PGUSER)."""
+import socket
+import threading
+import time
+
+from support import enter_world, join, needs_postgres, psql, set_keys, start_server_group, wait_until
+from test_link_faults import LINK_DOWN, holders, offline, step_aside, stored_row, trade_zen, zen_of
+from test_save_order import BAG, SWORD, ZEN, hand_over, no_loot_time, through_proxy
+from test_trade import GIVER, TAKER, set_inventory
+from tests.client import kestrin_peer as ks
+from tests.client.frames import read_ini_value
+
+pytestmark = needs_postgres
+
+LOGIN_DOWN = "Valdor closed because Authentication server is closed."
+NAMES = [GIVER[1], TAKER[1]]
+
+
+def test_what_the_first_world_server_kept_while_its_players_moved_on_never_lands_over_their_newer_state(
+        tmp_path, database, programs, proxies):
+    set_inventory(database, GIVER[1], {BAG: ks.stored_item(SWORD, durability=20, serial=0x7B01)})
+    total = zen_of(database, NAMES)
+
+    def both_links(work):
+        through_proxy(work, proxies, no_loot_time)
+        through_proxy(work, proxies, key="PellamPort")
+    a, b = start_server_group(tmp_path, database, programs, 2, before_start=both_links)
+    storage, login = proxies
+    valdor, kestrin, terrain = a["valdor"], a["kestrin"], a["terrain"]
+    assert kestrin.wait_for(f"[Pellam] Valdor connected Valdor-2 PORT : {b['port']} CODE : 1"), kestrin.output()
+    giver, taker = (enter_world(a, *player, 0)[0] for player in (GIVER, TAKER))
+    clients = [giver, taker]
+    try:
+        sword = {i["position"]: bytes.fromhex(i["item"]) for i in giver.expect("inventory", timeout=10.0)["items"]}[BAG]
+        join(taker, giver, terrain)
+
+        # The first server loses its storage link: the trade, the sword handed over and the steps are kept there.
+        storage.cut()
+        assert valdor.wait_for(LINK_DOWN), valdor.output()
+        trade_zen(giver, taker, ZEN, 15000)
+        hand_over(giver, taker, BAG, sword)
+        for client in clients:
+            step_aside(client, terrain)
+        # Then its login link: it lets everyone go, and the login service frees their accounts.
+        login.cut()
+        assert valdor.wait_for(LOGIN_DOWN), valdor.output()
+        for client in clients:
+            assert client.wait_closed(timeout=15.0)
+        assert offline(database, [GIVER[0], TAKER[0]]), kestrin.output()
+
+        # The second server loads their rows as last stored; they trade and step there, and leave.
+        giver, taker = (enter_world(b, *player, 0)[0] for player in (GIVER, TAKER))
+        clients += [giver, taker]
+        join(taker, giver, b["terrain"])
+        later = 1234
+        trade_zen(giver, taker, later, 15000)
+        cells = {client.character: step_aside(client, b["terrain"]) for client in (giver, taker)}
+        for client in (giver, taker):
+            client.leave(0)
+        newer = {GIVER[1]: (15000 - later, 0, *cells[GIVER[1]]), TAKER[1]: (later, 0, *cells[TAKER[1]])}
+        for name in NAMES:
+            assert stored_row(database, name) == newer[name], (name, b["valdor"].output())
+
+        # The first server's links come back and it sends what it kept: refused, the newer state stays.
+        login.restore()
+        storage.restore()
+        assert valdor.wait_for("waiting saves sent", timeout=60.0), valdor.output()
+        time.sleep(3.0)  # what was sent has run
+        for name in NAMES:
+            assert stored_row(database, name) == newer[name], (name, kestrin.output())
+        assert holders(database, NAMES, 0x7B01) == [(GIVER[1], BAG)]
+        assert zen_of(database, NAMES) == total
+        for name in NAMES:
+            assert kestrin.has(f"[Kestrin] Valdor(0) save 0x07 of character [{name}] refused: Valdor(1) loaded it "
+                               "since"), kestrin.output()
+        assert kestrin.has(f"[Kestrin] Valdor(0) save 0x0A of character [{GIVER[1]}] refused: Valdor(1) loaded it "
+                           "since"), kestrin.output()
+    finally:
+        for client in clients:
+            client.close()
+
+
+class OldConnectionProxy:
+    """Between the world server and its storage service. Both ways pass until `keep`, from which what the world
+    server sends is taken and kept, not passed; `split` then closes the link on the world server's side only (it
+    sees the link drop and connects again, through here, both ways passing) and keeps the storage side open with
+    what was kept; `let_go` sends that on the older connection at last."""
+
+    def __init__(self, target_port):
+        self.target = target_port
+        self.listener = socket.socket()
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(4)
+        self.port = self.listener.getsockname()[1]
+        self.lock = threading.Lock()
+        self.pairs = []
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _accept(self):
+        while True:
+            try:
+                world, _ = self.listener.accept()
+            except OSError:
+                return
+            pair = {"world": world, "storage": socket.create_connection(("127.0.0.1", self.target)),
+                    "keeping": False, "kept": bytearray(), "split": False}
+            with self.lock:
+                self.pairs.append(pair)
+            threading.Thread(target=self._to_storage, args=(pair,), daemon=True).start()
+            threading.Thread(target=self._to_world, args=(pair,), daemon=True).start()
+
+    def _to_storage(self, pair):
+        try:
+            while True:
+                data = pair["world"].recv(65536)
+                if not data:
+                    break
+                with self.lock:
+                    keeping = pair["keeping"]
+                    if keeping:
+                        pair["kept"] += data
+                if not keeping:
+                    pair["storage"].sendall(data)
+        except OSError:
+            pass
+        if not pair["split"]:
+            self._close(pair["storage"])
+
+    def _to_world(self, pair):
+        try:
+            while True:
+                data = pair["storage"].recv(65536)
+                if not data:
+                    break
+                pair["world"].sendall(data)
+        except OSError:
+            pass
+        if not pair["split"]:
+            self._close(pair["world"])
+
+    @staticmethod
+    def _close(s):
+        try:
+            s.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        s.close()
+
+    def current(self):
+        with self.lock:
+            return self.pairs[-1]
+
+    def keep(self):
+        with self.lock:
+            self.pairs[-1]["keeping"] = True
+
+    def split(self):
+        pair = self.current()
+        pair["split"] = True
+        self._close(pair["world"])
+        return pair
+
+    def let_go(self, pair):
+        """What the older connection kept goes to the storage service; whether it could be sent at all."""
+        try:
+            pair["storage"].sendall(bytes(pair["kept"]))
+            return True
+        except OSError:
+            return False
+
+    def close(self):
+        self.listener.close()
+        with self.lock:
+            pairs = list(self.pairs)
+        for pair in pairs:
+            for s in (pair["world"], pair["storage"]):
+                self._close(s)
+
+
+def test_bytes_of_an_older_connection_that_come_after_the_newer_one_stored_newer_saves_never_run(
+        tmp_path, database, programs):
+    made = []
+
+    def through_holding_proxy(work):
+        proxy = OldConnectionProxy(int(read_ini_value(work / "Valdor.ini", "ValdorInfo", "KestrinPort")))
+        set_keys(work / "Valdor.ini", {"KestrinPort": proxy.port})
+        made.append(proxy)
+    world = start_server_group(tmp_path, database, programs, 1, before_start=through_holding_proxy)[0]
+    proxy, valdor, kestrin = made[0], world["valdor"], world["kestrin"]
+    giver, taker = (enter_world(world, *player, 0)[0] for player in (GIVER, TAKER))
+    try:
+        join(taker, giver, world["terrain"])
+        # A trade whose joint save the storage service does not get: the older connection keeps it.
+        proxy.keep()
+        trade_zen(giver, taker, ZEN, 15000)
+        time.sleep(1.0)
+        assert stored_row(database, TAKER[1])[0] == 0
+        assert bytes([0xC2, 0x41, 0x54, 0x0A]) in proxy.current()["kept"], "the joint save went on the older connection"
+        older = proxy.split()
+        assert valdor.wait_for(LINK_DOWN), valdor.output()
+        # The world server connects again, sends the trade again and stores a newer one.
+        assert kestrin.wait_for("[Kestrin] Valdor(0) registers again", timeout=30.0), kestrin.output()
+        assert wait_until(lambda: stored_row(database, TAKER[1])[0] == ZEN, timeout=30.0), valdor.output()
+        back = 321
+        newer = {GIVER[1]: 15000 - ZEN + back, TAKER[1]: ZEN - back}
+        trade_zen(taker, giver, back, ZEN, 15000 - ZEN, seen=True)
+        assert wait_until(lambda: stored_row(database, GIVER[1])[0] == newer[GIVER[1]], timeout=30.0), \
+            valdor.output()
+
+        # The older connection's bytes come at last: none of them runs.
+        proxy.let_go(older)
+        time.sleep(3.0)
+        for name, money in newer.items():
+            assert stored_row(database, name)[0] == money, (name, kestrin.output())
+        assert kestrin.has("[Kestrin] Valdor(0) registers again"), kestrin.output()
+    finally:
+        for client in (giver, taker):
+            client.close()
+        programs.stop_all()
+        proxy.close()
