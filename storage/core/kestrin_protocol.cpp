@@ -541,7 +541,9 @@ const P::Handler kStoreHandlers[] = {
     &P::GDReqBloodCastleRankingSave, &P::KSDB_AddBlockChatUser, &P::KSDB_DelBlockChatUser,
 };
 
-int SubOffset(KsSubAt at, const uint8_t* frame)
+}
+
+int KsSubOffset(KsSubAt at, const uint8_t* frame)
 {
     switch (at)
     {
@@ -555,7 +557,6 @@ int SubOffset(KsSubAt at, const uint8_t* frame)
     default:
         return -1;
     }
-}
 }
 
 std::string KsTextAt(const uint8_t* frame, int size, int offset, int maxChars)
@@ -684,7 +685,7 @@ const CKestrinProtocol::Row* CKestrinProtocol::Route(uint8_t headCode, const uin
             fallback = &row;
             continue;
         }
-        int at = SubOffset(row.at, frame);
+        int at = KsSubOffset(row.at, frame);
         if (at >= size)
         {
             subMissing = true;

@@ -76,6 +76,8 @@ enum class KsSubAt : uint8_t
     Byte4,         // byte 4 whatever the frame
     Byte4Fallback, // byte 4, when no byte-3 row of the head matched
 };
+// The offset of a frame's sub code, -1 for a head alone.
+int KsSubOffset(KsSubAt at, const uint8_t* frame);
 
 class CKestrinProtocol
 {

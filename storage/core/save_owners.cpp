@@ -53,21 +53,6 @@ const KsHeldSave kHeldSaves[] = {
     {0xEF, 0xFC, S::Byte3, Character(4), None},                                // event-map entry counts
 };
 
-int SubAt(KsSubAt at, const uint8_t* frame)
-{
-    switch (at)
-    {
-    case KsSubAt::Byte3:
-        return 3;
-    case KsSubAt::Byte3Or4:
-        return frame[0] == 0xC2 || frame[0] == 0xC4 ? 4 : 3;
-    case KsSubAt::Byte4:
-        return 4;
-    default:
-        return -1;
-    }
-}
-
 void AddNames(const KsHeldSave::Field& field, const uint8_t* frame, int size, KsSaveHolders& holders,
               std::vector<KsSaveOwner>& owners)
 {
@@ -116,7 +101,7 @@ const KsHeldSave* KsHeldSaveOf(uint8_t head, const uint8_t* frame, int size)
     {
         if (row.head != head)
             continue;
-        const int at = SubAt(row.subAt, frame);
+        const int at = KsSubOffset(row.subAt, frame);
         if (row.sub < 0 || (at >= 0 && at < size && frame[at] == row.sub))
             return &row;
     }

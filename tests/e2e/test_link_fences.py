@@ -9,12 +9,11 @@ older connection's bytes go at last, as a partition that heals would let them: n
 database of its own and Valdors on copies of the sample data, on free loopback ports. Needs the PostgreSQL server of
 ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import socket
-import threading
 import time
 
 from support import enter_world, join, needs_postgres, psql, set_keys, start_server_group, wait_until
 from test_link_faults import LINK_DOWN, holders, offline, step_aside, stored_row, trade_zen, zen_of
-from test_save_order import BAG, SWORD, ZEN, hand_over, no_loot_time, through_proxy
+from test_save_order import BAG, SWORD, ZEN, StorageLinkProxy, hand_over, no_loot_time, through_proxy
 from test_trade import GIVER, TAKER, set_inventory
 from tests.client import kestrin_peer as ks
 from tests.client.frames import read_ini_value
@@ -89,102 +88,55 @@ def test_what_the_first_world_server_kept_while_its_players_moved_on_never_lands
             client.close()
 
 
-class OldConnectionProxy:
-    """Between the world server and its storage service. Both ways pass until `keep`, from which what the world
-    server sends is taken and kept, not passed; `split` then closes the link on the world server's side only (it
-    sees the link drop and connects again, through here, both ways passing) and keeps the storage side open with
-    what was kept; `let_go` sends that on the older connection at last."""
+class OldConnectionProxy(StorageLinkProxy):
+    """The storage link's proxy of test_save_order with an older connection kept: from `keep` what the world server
+    sends on the link of the moment is taken and kept, not passed; `split` then closes that link on the world
+    server's side only (it sees the link drop and connects again, through here, both ways passing) and keeps the
+    storage side open; `let_go` sends what was kept on the older connection at last."""
 
     def __init__(self, target_port):
-        self.target = target_port
-        self.listener = socket.socket()
-        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.listener.bind(("127.0.0.1", 0))
-        self.listener.listen(4)
-        self.port = self.listener.getsockname()[1]
-        self.lock = threading.Lock()
-        self.pairs = []
-        threading.Thread(target=self._accept, daemon=True).start()
+        super().__init__(target_port)
+        self.keeping = None  # the world server's socket whose bytes are kept
+        self.kept = bytearray()
+        self.older = None    # the storage side of the link split
 
-    def _accept(self):
-        while True:
-            try:
-                world, _ = self.listener.accept()
-            except OSError:
-                return
-            pair = {"world": world, "storage": socket.create_connection(("127.0.0.1", self.target)),
-                    "keeping": False, "kept": bytearray(), "split": False}
-            with self.lock:
-                self.pairs.append(pair)
-            threading.Thread(target=self._to_storage, args=(pair,), daemon=True).start()
-            threading.Thread(target=self._to_world, args=(pair,), daemon=True).start()
-
-    def _to_storage(self, pair):
+    def _pump(self, source, sink, held):
         try:
             while True:
-                data = pair["world"].recv(65536)
+                data = source.recv(65536)
                 if not data:
                     break
-                with self.lock:
-                    keeping = pair["keeping"]
-                    if keeping:
-                        pair["kept"] += data
-                if not keeping:
-                    pair["storage"].sendall(data)
+                if held and source is self.keeping:
+                    self.kept += data
+                else:
+                    sink.sendall(data)
         except OSError:
             pass
-        if not pair["split"]:
-            self._close(pair["storage"])
-
-    def _to_world(self, pair):
-        try:
-            while True:
-                data = pair["storage"].recv(65536)
-                if not data:
-                    break
-                pair["world"].sendall(data)
-        except OSError:
-            pass
-        if not pair["split"]:
-            self._close(pair["world"])
-
-    @staticmethod
-    def _close(s):
-        try:
-            s.shutdown(socket.SHUT_RDWR)
-        except OSError:
-            pass
-        s.close()
-
-    def current(self):
-        with self.lock:
-            return self.pairs[-1]
+        if self.older not in (source, sink):
+            for s in (source, sink):
+                try:
+                    s.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
 
     def keep(self):
         with self.lock:
-            self.pairs[-1]["keeping"] = True
+            self.keeping = self.open[-2]
 
     def split(self):
-        pair = self.current()
-        pair["split"] = True
-        self._close(pair["world"])
-        return pair
+        with self.lock:
+            world, self.older = self.open[-2:]
+            self.open = self.open[:-2]
+        world.shutdown(socket.SHUT_RDWR)
+        world.close()
 
-    def let_go(self, pair):
+    def let_go(self):
         """What the older connection kept goes to the storage service; whether it could be sent at all."""
         try:
-            pair["storage"].sendall(bytes(pair["kept"]))
+            self.older.sendall(bytes(self.kept))
             return True
         except OSError:
             return False
-
-    def close(self):
-        self.listener.close()
-        with self.lock:
-            pairs = list(self.pairs)
-        for pair in pairs:
-            for s in (pair["world"], pair["storage"]):
-                self._close(s)
 
 
 def test_bytes_of_an_older_connection_that_come_after_the_newer_one_stored_newer_saves_never_run(
@@ -205,8 +157,8 @@ def test_bytes_of_an_older_connection_that_come_after_the_newer_one_stored_newer
         trade_zen(giver, taker, ZEN, 15000)
         time.sleep(1.0)
         assert stored_row(database, TAKER[1])[0] == 0
-        assert bytes([0xC2, 0x41, 0x54, 0x0A]) in proxy.current()["kept"], "the joint save went on the older connection"
-        older = proxy.split()
+        assert bytes([0xC2, 0x41, 0x54, 0x0A]) in proxy.kept, "the joint save went out on the older connection"
+        proxy.split()
         assert valdor.wait_for(LINK_DOWN), valdor.output()
         # The world server connects again, sends the trade again and stores a newer one.
         assert kestrin.wait_for("[Kestrin] Valdor(0) registers again", timeout=30.0), kestrin.output()
@@ -218,7 +170,7 @@ def test_bytes_of_an_older_connection_that_come_after_the_newer_one_stored_newer
             valdor.output()
 
         # The older connection's bytes come at last: none of them runs.
-        proxy.let_go(older)
+        proxy.let_go()
         time.sleep(3.0)
         for name, money in newer.items():
             assert stored_row(database, name)[0] == money, (name, kestrin.output())
@@ -228,3 +180,5 @@ def test_bytes_of_an_older_connection_that_come_after_the_newer_one_stored_newer
             client.close()
         programs.stop_all()
         proxy.close()
+        if proxy.older is not None:
+            proxy.older.close()

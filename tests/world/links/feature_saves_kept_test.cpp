@@ -102,6 +102,15 @@ protected:
         raven.m_Serial = 0x0102;
         raven.m_PetFlag = 1;
     }
+    // The user's bomb hunt loaded and over, its reward not taken yet.
+    static OBJECT_DATA& BombHuntOver()
+    {
+        OBJECT_DATA& o = gObj[kUser];
+        o.lpBombHunt->Clear();
+        o.lpBombHunt->InfoLoaded = 1;
+        o.lpBombHunt->GameState = BOMB_GAME_OVER;
+        return o;
+    }
     // A jewel of index 0 in the place's table.
     static void SetJewel(OBJECT_DATA& o, int kind)
     {
@@ -238,10 +247,7 @@ TEST_F(FeatureSavesKeptTest, TheChangesOfTheSavedRecordsWaitWithTheSavesInTheirO
     const Step steps[] = {
         {"the bomb hunt's last board, then its delete for the reward",
          [] {
-             OBJECT_DATA& o = gObj[kUser];
-             o.lpBombHunt->Clear();
-             o.lpBombHunt->InfoLoaded = 1;
-             o.lpBombHunt->GameState = BOMB_GAME_OVER;
+             OBJECT_DATA& o = BombHuntOver();
              g_BombHuntMng.GDReqBombHuntSave(o);
              g_BombHuntMng.CGReqBombHuntReward(kUser);
          },
@@ -414,10 +420,7 @@ TEST_F(FeatureSavesKeptTest, EveryKeptSaveIsTheFrameTheStorageServiceIsShownTwic
     const Step steps[] = {
         {"bomb hunt board deleted for its reward",
          [] {
-             OBJECT_DATA& o = gObj[kUser];
-             o.lpBombHunt->Clear();
-             o.lpBombHunt->InfoLoaded = 1;
-             o.lpBombHunt->GameState = BOMB_GAME_OVER;
+             BombHuntOver();
              g_BombHuntMng.CGReqBombHuntReward(kUser);
          }},
         {"errtel taken out, errtel set",
@@ -502,19 +505,18 @@ TEST_F(FeatureSavesKeptTest, EveryKeptSaveIsTheFrameTheStorageServiceIsShownTwic
     while (!kestrin_.Quiet())
         ASSERT_TRUE(kestrin_.ReadFrame().has_value());
     ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
-    std::vector<std::string> lines;
+    size_t total = 0;
     for (const auto& [what, count] : made)
     {
         EXPECT_GT(count, 0u) << what;
-        for (size_t n = 0; n < count; ++n)
-        {
-            std::optional<Bytes> frame = kestrin_.ReadFrame();
-            while (frame && links_test::IsConfirmation(*frame))
-                frame = kestrin_.ReadFrame();
-            ASSERT_TRUE(frame.has_value()) << what << " #" << n;
-            lines.push_back(frame_text::Line(std::string(what) + " #" + std::to_string(n), *frame));
-        }
+        total += count;
     }
+    const std::vector<Bytes> sent = Read(total);
+    ASSERT_EQ(sent.size(), total);
+    std::vector<std::string> lines;
+    for (const auto& [what, count] : made)
+        for (size_t n = 0; n < count; ++n)
+            lines.push_back(frame_text::Line(std::string(what) + " #" + std::to_string(n), sent[lines.size()]));
     const std::string file = KeptSavesFile();
     if (std::getenv("KEPT_SAVES_WRITE") != nullptr)
     {
