@@ -610,9 +610,15 @@ void CKestrinProtocol::SetCharacterInfo(int, const uint8_t* frame, int)
 void CKestrinProtocol::SetCharacterMoveInfo(int slot, const uint8_t* frame, int)
 {
     const auto& r = *FrameAs<GDCharMoveSave>(frame, sizeof(GDCharMoveSave));
+    AnswerMoveSave(slot, frame, SaveCharacter(r.save, nullptr));
+}
+
+void CKestrinProtocol::AnswerMoveSave(int slot, const uint8_t* frame, bool stored)
+{
+    const auto& r = *FrameAs<GDCharMoveSave>(frame, sizeof(GDCharMoveSave));
     DGCharMoveSaveResult answer{};
     answer.h.set(kCharMoveSave, sizeof answer);
-    answer.stored = SaveCharacter(r.save, nullptr) ? 1 : 0;
+    answer.stored = stored ? 1 : 0;
     answer.index = r.index;
     answer.ticket = r.ticket;
     std::memcpy(answer.name, r.save.name, sizeof answer.name);

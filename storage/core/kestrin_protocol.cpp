@@ -800,10 +800,14 @@ void CKestrinProtocol::RunRow(const Row& row, int slot, uint8_t headCode, const 
     const std::vector<KsSaveOwner> owners = KsSaveOwnersOf(*held, frame, size, holders_);
     const auto refused = holders_.RunUnlessHeldElsewhere(owners, asker.code,
                                                         [&] { (this->*(row.run))(slot, frame, size); });
-    if (refused)
-        gLog.LogAddColor(LOG_RED, "[Kestrin] Valdor(%d) save 0x%02X of %s [%s] refused: Valdor(%d) loaded it since",
-                         asker.code, headCode, refused->owner.account ? "account" : "character",
-                         refused->owner.name.c_str(), refused->holder);
+    if (!refused)
+        return;
+    gLog.LogAddColor(LOG_RED, "[Kestrin] Valdor(%d) save 0x%02X of %s [%s] refused: Valdor(%d) loaded it since",
+                     asker.code, headCode, refused->owner.account ? "account" : "character",
+                     refused->owner.name.c_str(), refused->holder);
+    // A move waits for its save's answer: it is called off.
+    if (row.run == &P::SetCharacterMoveInfo)
+        AnswerMoveSave(slot, frame, false);
 }
 
 void CKestrinProtocol::KestrinLogin(int slot, const uint8_t* frame, int size)

@@ -432,6 +432,8 @@ private:
     // the inventory as it came.
     bool StoreCharacter(CQuery& q, const KsCharacterMsg::GDCharSave& r, ItemSerialHolders::Claim& claim,
                         std::optional<std::string>& refusedOwner, BuiltSave* ahead);
+    // The answer of a move's save (C1 0C), stored or not.
+    void AnswerMoveSave(int slot, const uint8_t* frame, bool stored);
     // A character save as a whole (the serials it holds, the refusal line); true when it was written.
     bool SaveCharacter(const KsCharacterMsg::GDCharSave& r, std::unique_ptr<BuiltSave> ahead);
     // The save's one UPDATE with that inventory, as ExecBuilt runs it.

@@ -141,6 +141,12 @@ TEST_F(KeptSavesTwice, SavesOfCharactersAnotherServerLoadedSinceAreRefusedAndThe
     EXPECT_TRUE(log.Has("[Kestrin] Valdor(0) save 0x07 of character [Aldric] refused: Valdor(1) loaded it since"));
     EXPECT_TRUE(log.Has("[Kestrin] Valdor(0) save 0x09 of account [test1] refused: Valdor(1) loaded it since"));
     EXPECT_TRUE(log.Has("[Kestrin] Valdor(0) save 0x57 of character [Aldric] refused: Valdor(1) loaded it since"));
+    // The move that waited for its save is called off: the answer says not stored, with the move's ticket.
+    const Bytes moved = peers.Last(0x0C);
+    ASSERT_EQ(moved.size(), 22u);
+    EXPECT_EQ(moved[3], 0);
+    EXPECT_EQ(GetLe<uint32_t>(moved, 8), 77u);
+    EXPECT_EQ(GetText(moved, 12, 10), "Aldric");
 
     // The server that holds them stores them.
     SendAll(kSecond);
