@@ -401,6 +401,11 @@ void CKestrinProtocol::JGGetCharacterInfo(int slot, const uint8_t* frame, int)
         gLog.LogAddColor(kRed, "[ERROR] Char NOT EXIST (Name:%s),", name.c_str());
         return;
     }
+    // The loading server holds the character and its account from now on: a save another server kept while its
+    // link was away is refused once this load has come.
+    if (const KsRegistrations::Asker asker = AskerOf(slot);
+        asker.standing == KsRegistrations::Standing::Current && !holders_.Take(name, account, asker.code))
+        return failed("its holder could not be written");
 
     CQuery& aq = Query(KS_CONN_ACCOUNT);
     int warehouseExpansion = -1;
@@ -605,9 +610,15 @@ void CKestrinProtocol::SetCharacterInfo(int, const uint8_t* frame, int)
 void CKestrinProtocol::SetCharacterMoveInfo(int slot, const uint8_t* frame, int)
 {
     const auto& r = *FrameAs<GDCharMoveSave>(frame, sizeof(GDCharMoveSave));
+    AnswerMoveSave(slot, frame, SaveCharacter(r.save, nullptr));
+}
+
+void CKestrinProtocol::AnswerMoveSave(int slot, const uint8_t* frame, bool stored)
+{
+    const auto& r = *FrameAs<GDCharMoveSave>(frame, sizeof(GDCharMoveSave));
     DGCharMoveSaveResult answer{};
     answer.h.set(kCharMoveSave, sizeof answer);
-    answer.stored = SaveCharacter(r.save, nullptr) ? 1 : 0;
+    answer.stored = stored ? 1 : 0;
     answer.index = r.index;
     answer.ticket = r.ticket;
     std::memcpy(answer.name, r.save.name, sizeof answer.name);

@@ -59,14 +59,24 @@ void CKestrinProtocol::GD_Req_Get_EventMapEnterCount(int slot, const uint8_t* fr
     KsSendRecord(peers_, slot, a, "CKestrinProtocol::GD_Req_Get_EventMapEnterCount");
 }
 
-void CKestrinProtocol::GD_Req_Set_EventMapEnterCount(int, const uint8_t* frame, int)
+void CKestrinProtocol::GD_Req_Set_EventMapEnterCount(int slot, const uint8_t* frame, int)
 {
     const auto r = KsRequest<GDCountSet>(frame);
     const uint8_t* c = r.counts;
+    const std::string name = KsName(r.name);
+    const int16_t writer = AskerOf(slot).code;
     CQuery& q = Query(kEntryConnection);
-    const int ran = q.ExecQuery("YX_EventMapEnterCount_Set '%s', %d, %d, %d ,%d ,%d ,%d ", KsName(r.name), +c[0], +c[1],
-                                +c[2], +c[3], +c[4], +c[5]);
-    q.Close();
+    // Which server stored the counts, and when: a reset it sends again erases only what it stored since.
+    const bool ran = q.RunInTransaction([&] {
+        const int set = q.ExecQuery("YX_EventMapEnterCount_Set '%s', %d, %d, %d ,%d ,%d ,%d ", name, +c[0], +c[1],
+                                    +c[2], +c[3], +c[4], +c[5]);
+        q.Close();
+        const int stamped = set && q.ExecQuery("UPDATE T_EventMapEnterLimit SET SetBy=%d, SetAt=GETDATE() WHERE "
+                                               "Name='%s'",
+                                               +writer, name);
+        q.Close();
+        return stamped != 0;
+    });
     if (ran)
         return;
     gLog.LogAdd("error-L3 : [EventMapEnterCount] YX_EventMapEnterCount_Set #1 %s %d", __FILE__, __LINE__);

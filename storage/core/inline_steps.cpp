@@ -23,6 +23,7 @@ enum class Field : uint8_t
     I32,
     I64,
     F32,
+    Asker, // the code of the world server that sent it (no bytes of the frame)
 };
 
 struct Param
@@ -48,10 +49,18 @@ struct Step
     const char* sql;
     std::vector<Param> params;
     After after;
+    // The frame sizes the row is for: from (0: any) and below (0: no bound). A record that carries its key runs
+    // keyed, so that a link that sends it again stores it once; the shorter form of other programs as it stands.
+    int from = 0;
+    int below = 0;
 };
 
 using F = Field;
 using S = KsSubAt;
+
+// The sizes of the records that carry their moment: the reset of the entry counts, the player-kill record.
+constexpr int kResetWithMoment = 16;
+constexpr int kKillWithMoment = 34;
 
 // The table of the plain steps; the few steps that answer, relay or call a family's routine are
 // written out below it.
@@ -98,7 +107,10 @@ const Step kSteps[] = {
     {0xEF, 0x0A, S::Byte3, 47,
      "UPDATE T_EventMapEnterLimit SET BloodCastle=0,ChaosCastle=0,DevilSquare=0,DoppelGanger=0,ImperialGuardian=0,"
      "IllusionTempleRenewal=0",
-     {}, After::Close},
+     {}, After::Close, 0, kResetWithMoment},
+    // Once for its moment and server: sent again, it erases no count other servers stored since.
+    {0xEF, 0x0A, S::Byte3, 47, "EXEC Zolt_EventMapEnterCountReset %I64d, %d", {{F::I64, 8}, {F::Asker, 0}},
+     After::Close, kResetWithMoment},
     {0xF8, 0x3D, S::Byte3, 21, "EXEC Zolt_ArcaBattleInfoDelete", {}, After::Fetch},
     {0xF8, 0x53, S::Byte3, 21, "EXEC Zolt_ArcaBattleMarkRegDel %d", {{F::I32, 8}}, After::Fetch},
     {0xF8, 0x55, S::Byte3, 21, "EXEC Zolt_ArcaBattleGuildMarkInfoAllDel", {}, After::Fetch},
@@ -116,7 +128,10 @@ const Step kSteps[] = {
      {{F::Text, 4}, {F::U8, 15}, {F::U8, 16}}, After::Fetch},
     {0xFE, -1, S::None, 27,
      "INSERT INTO C_PlayerKiller_Info (Victim, Killer,KillDate) VALUES ('%s','%s',GETDATE() )",
-     {{F::Text, 4}, {F::Text, 15}}, After::Close},
+     {{F::Text, 4}, {F::Text, 15}}, After::Close, 0, kKillWithMoment},
+    // Keyed by the two names and the moment of the kill: stored once however often it comes.
+    {0xFE, -1, S::None, 27, "EXEC Zolt_PlayerKillerSave '%s', '%s', %I64d", {{F::Text, 4}, {F::Text, 15}, {F::I64, 26}},
+     After::Close, kKillWithMoment},
 };
 
 int FieldWidth(Field kind)
@@ -135,6 +150,8 @@ int FieldWidth(Field kind)
         return 4;
     case Field::I64:
         return 8;
+    case Field::Asker:
+        return 0;
     }
     return 0;
 }
@@ -147,10 +164,12 @@ T ReadLe(const uint8_t* frame, int at)
     return v;
 }
 
-SqlArg ReadParam(const Param& p, const uint8_t* frame, int size)
+SqlArg ReadParam(const Param& p, const uint8_t* frame, int size, int16_t asker)
 {
     switch (p.kind)
     {
+    case Field::Asker:
+        return MakeSqlArg(static_cast<int>(asker));
     case Field::Text:
         return MakeSqlArg(KsTextAt(frame, size, p.at));
     case Field::U8:
@@ -194,7 +213,8 @@ int SubOf(KsSubAt at, const uint8_t* frame, int size)
 std::span<const Step> FindSteps(uint8_t head, const uint8_t* frame, int size)
 {
     const auto matches = [&](const Step& s) {
-        return s.head == head && (s.sub < 0 || SubOf(s.at, frame, size) == s.sub);
+        return s.head == head && (s.sub < 0 || SubOf(s.at, frame, size) == s.sub) && size >= s.from &&
+               (s.below == 0 || size < s.below);
     };
     const Step* first = std::find_if(std::begin(kSteps), std::end(kSteps), matches);
     const Step* last = std::find_if_not(first, std::end(kSteps), matches);
@@ -227,6 +247,7 @@ void CKestrinProtocol::InlineStep(int slot, const uint8_t* frame, int size)
         return;
     if (steps.front().head == 0xE8 && steps.front().sub == 0x05 && frame[27] > 9)
         return;
+    const int16_t asker = AskerOf(slot).code;
     std::vector<std::vector<SqlArg>> args;
     for (const Step& s : steps)
     {
@@ -239,7 +260,7 @@ void CKestrinProtocol::InlineStep(int slot, const uint8_t* frame, int size)
                                           "finite, refused (slot %d)", HeadOf(frame), p.at, slot);
                 return;
             }
-            row.push_back(ReadParam(p, frame, size));
+            row.push_back(ReadParam(p, frame, size, asker));
         }
     }
     // The battlefield connection also serves the character list of another queue.

@@ -30,6 +30,7 @@
 #include "storage/core/quest_exp_messages.h"
 #include "storage/core/quest_messages.h"
 #include "storage/core/restore_item_messages.h"
+#include "storage/core/save_owners.h"
 #include "storage/core/tournament_final_messages.h"
 #include "storage/core/warehouse_messages.h"
 
@@ -540,7 +541,9 @@ const P::Handler kStoreHandlers[] = {
     &P::GDReqBloodCastleRankingSave, &P::KSDB_AddBlockChatUser, &P::KSDB_DelBlockChatUser,
 };
 
-int SubOffset(KsSubAt at, const uint8_t* frame)
+}
+
+int KsSubOffset(KsSubAt at, const uint8_t* frame)
 {
     switch (at)
     {
@@ -554,7 +557,6 @@ int SubOffset(KsSubAt at, const uint8_t* frame)
     default:
         return -1;
     }
-}
 }
 
 std::string KsTextAt(const uint8_t* frame, int size, int offset, int maxChars)
@@ -618,7 +620,12 @@ int CKestrinProtocol::OpenConnection(int step)
                             : s.database == KsDatabase::Ranking ? settings_.RankingDB
                                                                 : settings_.VyrOnlineDB;
     if (Query(step).Connect(db.c_str(), settings_.User.c_str(), settings_.Pass.c_str()))
+    {
+        // The holders of characters come with the characters' connection.
+        if (step == KS_CONN_CHARACTER && !holders_.Connect(db.c_str(), settings_.User.c_str(), settings_.Pass.c_str()))
+            gLog.LogAddColor(LOG_RED, "[Kestrin] the holders of characters cannot be read: every load fails");
         return 1;
+    }
     if (s.failurePrefix)
         gLog.LogAddColor(LOG_RED, "%s- KESTRIN CANNOT CONNECT TO MSSQL", s.failurePrefix);
     else
@@ -678,7 +685,7 @@ const CKestrinProtocol::Row* CKestrinProtocol::Route(uint8_t headCode, const uin
             fallback = &row;
             continue;
         }
-        int at = SubOffset(row.at, frame);
+        int at = KsSubOffset(row.at, frame);
         if (at >= size)
         {
             subMissing = true;
@@ -728,10 +735,23 @@ void CKestrinProtocol::ProtocolCore(int slot, uint8_t headCode, const uint8_t* f
         return;
     }
     // Every account and character is reachable from here: only a registered world server is served.
-    if (row->run != &P::KestrinLogin && !peers_.Registered(slot))
+    const bool registered = peers_.Registered(slot);
+    if (row->run != &P::KestrinLogin && !registered)
     {
         gLog.LogAddColor(LOG_RED, "[Kestrin] Head 0x%02X from slot %d (%s) dropped: the connection has not registered",
                          headCode, slot, peers_.Peer(slot).address.c_str());
+        return;
+    }
+    // Its world server registered again since, on a newer connection: what is left of this one would run after
+    // the newer one's saves.
+    const uint64_t connection = peers_.Connection(slot);
+    const KsRegistrations::Asker asker = registrations_.Of(slot, connection, registered);
+    if (asker.standing == KsRegistrations::Standing::Fenced)
+    {
+        if (fencedLogged_.exchange(connection) != connection)
+            gLog.LogAddColor(LOG_RED, "[Kestrin] Frames of slot %d dropped: its world server registered again on a "
+                                      "newer connection",
+                             slot);
         return;
     }
     if (row->battleCore && BattleCore())
@@ -759,7 +779,35 @@ void CKestrinProtocol::ProtocolCore(int slot, uint8_t headCode, const uint8_t* f
         KsRefuseShortFrame(row->name, headCode, size, row->minSize, slot, __FILE__, __LINE__);
         return;
     }
-    (this->*(row->run))(slot, frame, size);
+    RunRow(*row, slot, headCode, frame, size, asker);
+}
+
+KsRegistrations::Asker CKestrinProtocol::AskerOf(int slot)
+{
+    return registrations_.Of(slot, peers_.Connection(slot), peers_.Registered(slot));
+}
+
+void CKestrinProtocol::RunRow(const Row& row, int slot, uint8_t headCode, const uint8_t* frame, int size,
+                              const KsRegistrations::Asker& asker)
+{
+    const KsHeldSave* held = KsHeldSaveOf(headCode, frame, size);
+    // The saves the last run left, or a table without registrations: no server to hold them against.
+    if (!held || asker.standing != KsRegistrations::Standing::Current)
+    {
+        (this->*(row.run))(slot, frame, size);
+        return;
+    }
+    const std::vector<KsSaveOwner> owners = KsSaveOwnersOf(*held, frame, size, holders_);
+    const auto refused = holders_.RunUnlessHeldElsewhere(owners, asker.code,
+                                                        [&] { (this->*(row.run))(slot, frame, size); });
+    if (!refused)
+        return;
+    gLog.LogAddColor(LOG_RED, "[Kestrin] Valdor(%d) save 0x%02X of %s [%s] refused: Valdor(%d) loaded it since",
+                     asker.code, headCode, refused->owner.account ? "account" : "character",
+                     refused->owner.name.c_str(), refused->holder);
+    // A move waits for its save's answer: it is called off.
+    if (row.run == &P::SetCharacterMoveInfo)
+        AnswerMoveSave(slot, frame, false);
 }
 
 void CKestrinProtocol::KestrinLogin(int slot, const uint8_t* frame, int size)
@@ -779,12 +827,27 @@ void CKestrinProtocol::KestrinLogin(int slot, const uint8_t* frame, int size)
         return;
     }
     int group = peers_.ServerGroup(code);
+    const std::string address = peers_.Peer(slot).address;
+    // Before this one is served: the older connection of the code is closed and nothing more of it runs.
+    if (const auto older = registrations_.Register(slot, peers_.Connection(slot), code))
+    {
+        const std::string from = peers_.Peer(older->slot).address;
+        const bool open = peers_.RunFor(older->slot, older->connection, [&] {
+            peers_.SetServerCode(older->slot, -1);
+            peers_.SetServerGroup(older->slot, -1);
+            peers_.Close(older->slot);
+        });
+        gLog.LogAddColor(LOG_RED, "[Kestrin] Valdor(%d) registers again (slot %d, from %s): its older connection "
+                                  "(slot %d, from %s) is %s, and nothing more of it runs",
+                         code, slot, address.c_str(), older->slot, open ? from.c_str() : "-",
+                         open ? "closed" : "gone");
+    }
     peers_.SetServerCode(slot, code);
     peers_.SetServerGroup(slot, static_cast<int16_t>(group));
     peers_.SetRegistered(slot);
     gLog.LogAdd("[Kestrin] Valdor(%d)(%d) connect", code, group);
     if (registrationListener_)
-        registrationListener_(code, peers_.Peer(slot).address);
+        registrationListener_(code, address);
 
     answer.result = 1;
     answer.itemCount = static_cast<uint32_t>(itemCount_.load());

@@ -6,6 +6,8 @@
 // field is read; a short frame is refused with an "error-L2" line.
 #include "platform/critical_section.h"
 #include "storage/core/item_serial_holders.h"
+#include "storage/core/ks_registrations.h"
+#include "storage/core/save_holders.h"
 #include "storage/core/query.h"
 
 #include <array>
@@ -74,6 +76,8 @@ enum class KsSubAt : uint8_t
     Byte4,         // byte 4 whatever the frame
     Byte4Fallback, // byte 4, when no byte-3 row of the head matched
 };
+// The offset of a frame's sub code, -1 for a head alone.
+int KsSubOffset(KsSubAt at, const uint8_t* frame);
 
 class CKestrinProtocol
 {
@@ -409,6 +413,11 @@ public:
     int HuntingRecordInfoUserOpenSave(const uint8_t* frame, int size);
 
 private:
+    // The registration the asking connection of the slot stands on.
+    KsRegistrations::Asker AskerOf(int slot);
+    // Runs the row's handler: a save of a character or account that another world server holds is refused.
+    void RunRow(const Row& row, int slot, uint8_t headCode, const uint8_t* frame, int size,
+                const KsRegistrations::Asker& asker);
     // The five slot names of an account (empty when NULL), read from a "SELECT * FROM
     // AccountCharacter" row on the account connection; false when no row came back.
     bool ReadAccountSlots(const char* account, std::array<std::string, 5>& names);
@@ -423,6 +432,8 @@ private:
     // the inventory as it came.
     bool StoreCharacter(CQuery& q, const KsCharacterMsg::GDCharSave& r, ItemSerialHolders::Claim& claim,
                         std::optional<std::string>& refusedOwner, BuiltSave* ahead);
+    // The answer of a move's save (C1 0C), stored or not.
+    void AnswerMoveSave(int slot, const uint8_t* frame, bool stored);
     // A character save as a whole (the serials it holds, the refusal line); true when it was written.
     bool SaveCharacter(const KsCharacterMsg::GDCharSave& r, std::unique_ptr<BuiltSave> ahead);
     // The save's one UPDATE with that inventory, as ExecBuilt runs it.
@@ -447,6 +458,9 @@ private:
     std::array<CriticalSection, KS_STORAGE_CONNECTIONS + 1> connectionLocks_;
     std::array<std::atomic<bool>, 512> reported_{}; // rows not built yet, logged once
     std::function<void(int16_t, const std::string&)> registrationListener_;
+    KsRegistrations registrations_;
+    std::atomic<uint64_t> fencedLogged_{0}; // the fenced connection whose dropped frames were logged last
+    KsSaveHolders holders_; // opened with the character connection
 };
 
 extern CKestrinProtocol gKestrinProtocol;

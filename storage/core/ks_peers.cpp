@@ -27,6 +27,7 @@ public:
         info.serverGroup = s.serverGroup.load();
         info.peerKind = s.peerKind.load();
         info.address.assign(s.address, strnlen(s.address, sizeof s.address));
+        info.connection = s.connection.load();
         return info;
     }
     bool Registered(int slot) override { return gKsEngine.AskerRegistered(slot); }

@@ -15,6 +15,7 @@ struct KsPeerInfo
     int peerKind = 0;          // written by the extended service's log-in
     std::string address;       // dotted peer address
     bool registered = false;   // the storage service's registration was accepted
+    uint64_t connection = 0;   // the slot's connection now (0: a table without connections)
 };
 
 class KsPeers

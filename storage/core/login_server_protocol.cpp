@@ -53,6 +53,20 @@ public:
         const char* address = gKsEngine.Slot(slot).address;
         return std::string(address, strnlen(address, sizeof gKsEngine.Slot(slot).address));
     }
+    void Close(int slot, uint64_t connection) override
+    {
+        gKsEngine.RunFor(slot, connection, [&] {
+            SetServerCode(slot, -1);
+            KsCloseClient(slot);
+        });
+    }
+    bool Open(int slot, uint64_t connection) override
+    {
+        if (slot < 0 || slot >= gKsEngine.SlotCount())
+            return false;
+        const KsServerSlot& s = gKsEngine.Slot(slot);
+        return s.number.load() != -1 && s.connection.load() == connection && s.connected.load() != 0;
+    }
 };
 }
 
@@ -437,6 +451,8 @@ void CLoginServerProtocol::PellamLogin(int slot, const uint8_t* frame)
     std::string name = FieldText(m.serverName, kServerNameSize);
     JGServerLoginResult answer = MakeMessage<JGServerLoginResult>(kServerLogin);
     const uint64_t connection = link_.ConnectionOf(slot);
+    std::optional<std::pair<int, uint64_t>> closing; // the older connection of the code, closed out of the lock
+    std::vector<std::string> gone;                    // its accounts
     if (!LinkKeyMatches(m.linkKey, Settings().LinkKey))
     {
         gLog.LogAddColor(LOG_RED, "[Pellam] Valdor %s registration refused: the link key is missing or wrong (code %d, "
@@ -455,12 +471,8 @@ void CLoginServerProtocol::PellamLogin(int slot, const uint8_t* frame)
                         slot);
             return;
         }
-        if (FindServerByCodeLocked(m.serverCode) >= 0)
-        {
-            gLog.LogAddColor(LOG_RED, "[MeVyrOnlineDB] Valdor %s trying to connect with a ServerCode %d already used",
-                             name.c_str(), m.serverCode);
-        }
-        else if (m.serverCode == 0xFFFF || FindServerBySlotLocked(slot, connection) >= 0)
+        const int older = FindServerByCodeLocked(m.serverCode);
+        if (m.serverCode == 0xFFFF || FindServerBySlotLocked(slot, connection) >= 0)
         {
             // One code a connection, and never the free marker: the link's close must drop what it registered.
             gLog.LogAddColor(LOG_RED, "[Pellam] Valdor %s registration refused: code %d on slot %d", name.c_str(),
@@ -468,6 +480,18 @@ void CLoginServerProtocol::PellamLogin(int slot, const uint8_t* frame)
         }
         else
         {
+            if (older >= 0)
+            {
+                // The world server registers again on a new connection: the older one is closed before this one
+                // is served, and its accounts leave with it, as its close would take them.
+                const PellamServerEntry& o = servers_[static_cast<size_t>(older)];
+                gLog.LogAddColor(LOG_RED, "[Pellam] Valdor %s registers again with ServerCode %d (slot %d, from %s): "
+                                          "its older connection (slot %d, from %s) is closed",
+                                 name.c_str(), m.serverCode, slot, link_.Address(slot).c_str(), o.slot,
+                                 link_.Address(o.slot).c_str());
+                closing = {o.slot, o.connection};
+                DropServerLocked(older, gone);
+            }
             auto free = std::find_if(servers_.begin(), servers_.end(), [](const auto& s) { return !s.used; });
             if (free != servers_.end())
             {
@@ -489,6 +513,9 @@ void CLoginServerProtocol::PellamLogin(int slot, const uint8_t* frame)
             }
         }
     }
+    if (closing)
+        link_.Close(closing->first, closing->second);
+    SetOffline(std::move(gone), "a newer connection of their world server registered");
     Send(slot, answer, "CLoginServerProtocol::PellamLogin");
     if (answer.result == 1)
         SetOfflineLeftBehind(name);
@@ -543,7 +570,9 @@ void CLoginServerProtocol::ServerClosed(int16_t serverCode)
     {
         CsLock lock(tableLock_);
         int s = FindServerByCodeLocked(serverCode);
-        if (s < 0)
+        // An open connection holds the code: this notice is of an older one of the code (whose registration a newer
+        // one took), or comes before the slot's release, which drops the entry by its connection.
+        if (s < 0 || link_.Open(servers_[static_cast<size_t>(s)].slot, servers_[static_cast<size_t>(s)].connection))
             return;
         DropServerLocked(s, gone);
     }

@@ -112,6 +112,10 @@ public:
     virtual bool AskerConnected(int slot) { return true; }
     // The dotted address of the slot's peer, for the log.
     virtual std::string Address(int slot) { return {}; }
+    // Closes that connection of the slot (nothing once it has gone); its close then notices no server code.
+    virtual void Close(int slot, uint64_t connection) {}
+    // The slot still holds that connection, open.
+    virtual bool Open(int slot, uint64_t connection) { return false; }
 };
 
 class CLoginServerProtocol

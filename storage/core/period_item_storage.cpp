@@ -8,16 +8,40 @@
 #include "storage/core/period_item_messages.h"
 
 #include <memory>
+#include <optional>
 
 using namespace KsPeriodItemMsg;
+
+namespace
+{
+// A record without a serial of its own (a buff) that was stored already: the serial it was given then, so that a
+// link that sends it again stores it once. Its key is what the world server sent: character, kind, item code and
+// the two dates of its use.
+std::optional<uint64_t> StoredSerialOf(CQuery& q, const GDInsert& r, const std::string& name)
+{
+    std::optional<uint64_t> serial;
+    if (q.ExecQuery("SELECT Serial FROM T_PeriodItemInfo WHERE Name='%s' AND ItemType=%d AND ItemCode=%d AND "
+                    "BuyDate=%I64d AND ExpireDate=%I64d",
+                    name, +r.itemType, +r.itemCode, +r.buyDate, +r.expireDate) &&
+        KsFetchRow(q))
+        serial = static_cast<uint64_t>(q.GetInt64("Serial"));
+    q.Close();
+    return serial;
+}
+}
 
 void CKestrinProtocol::DGAnsPeriodItemExInsert(int slot, const uint8_t* frame, int)
 {
     const auto r = KsRequest<GDInsert>(frame);
     const std::string name = KsName(r.name);
-    const uint64_t serial = r.serial != 0 ? r.serial : serials_.MakeSerial();
-
     CQuery& q = Query(KS_CONN_PERIOD);
+    uint64_t serial = r.serial;
+    if (serial == 0)
+    {
+        const std::optional<uint64_t> stored = StoredSerialOf(q, r, name);
+        serial = stored ? *stored : serials_.MakeSerial();
+    }
+
     const bool ran = q.ExecQuery("EXEC Zolt_PeriodItemInsertEx %d, '%s', %d, %d, %d, %d, %d, %I64d, %d, %I64d, %I64d",
                                  +r.guid, name, +r.itemType, +r.itemCode, +r.effectCategory, +r.effectType1,
                                  +r.effectType2, static_cast<int64_t>(serial), +r.duration, +r.buyDate,

@@ -271,15 +271,6 @@ void CExKestrinProtocol::SendLoginResult(int slot, uint8_t result)
 
 void CExKestrinProtocol::FinishWorldServerLogin(int slot, int16_t code, bool registered)
 {
-    for (int s = 0; s < peers_.SlotCount(); ++s)
-    {
-        if (s != slot && IsWorldServer(s) && peers_.Peer(s).serverCode == code)
-        {
-            gLog.LogAdd("[Quorin] Valdor with ServerCode[%d] is already connected.", code);
-            SendLoginResult(slot, 0);
-            return;
-        }
-    }
     if (!registered)
     {
         // Only a registered world server may receive and push the group's relays. Closing
@@ -291,11 +282,32 @@ void CExKestrinProtocol::FinishWorldServerLogin(int slot, int16_t code, bool reg
         peers_.Close(slot);
         return;
     }
+    CloseOlderWorldServers(slot, code);
     peers_.SetPeerKind(slot, QUORIN_PEER_WORLD_SERVER);
     peers_.SetServerCode(slot, code);
     registry_.ClearMemberListSent();
     gLog.LogAdd("[Quorin] Valdor with ServerCode[%d] connected.", code);
     SendLoginResult(slot, 1);
+}
+
+void CExKestrinProtocol::CloseOlderWorldServers(int slot, int16_t code)
+{
+    // The world server logs in again on a new connection: what is left of an older one would run after it.
+    for (int s = 0; s < peers_.SlotCount(); ++s)
+    {
+        const KsPeerInfo older = peers_.Peer(s);
+        if (s == slot || !IsWorldServer(s) || older.serverCode != code)
+            continue;
+        const bool open = peers_.RunFor(s, older.connection, [&] {
+            peers_.SetPeerKind(s, 0);
+            peers_.SetServerCode(s, -1);
+            peers_.Close(s);
+        });
+        if (open)
+            gLog.LogAddColor(kRed, "[Quorin] Valdor with ServerCode[%d] logs in again (slot %d, from %s): its older "
+                                   "connection (slot %d, from %s) is closed, and nothing more of it runs",
+                             code, slot, peers_.Peer(slot).address.c_str(), s, older.address.c_str());
+    }
 }
 
 void CExKestrinProtocol::ExKestrinLogin(int slot, const uint8_t* frame, int size)

@@ -190,6 +190,8 @@ private:
     bool HasStorageRegistration(int16_t code, const std::string& address);
     // Answers a world server's log-in (pendingLock_ held); registered: the storage service knows it.
     void FinishWorldServerLogin(int slot, int16_t code, bool registered);
+    // Closes every other logged-in world server connection of the code, before this one is served.
+    void CloseOlderWorldServers(int slot, int16_t code);
     // The peer is the world server that registered this code on the storage service, from the
     // same address (or, with no storage service in this process, a code of the map-server table).
     bool IsRegisteredWorldServer(int slot, int16_t code);

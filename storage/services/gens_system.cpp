@@ -7,13 +7,16 @@
 #include "platform/path.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/core/ks_settings.h"
+#include "storage/core/save_holders.h"
 #include "storage/services/gens_messages.h"
 #include "storage/services/quorin_peers.h"
 #include "storage/services/quorin_query.h"
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 using namespace GensMsg;
@@ -316,8 +319,11 @@ void GensSystem_EDS::ProtocolCore(int slot, const uint8_t* frame, int size)
         case 0x01: return GDReqGensInfo(slot, frame);
         case 0x03: return GDReqRegGensMember(slot, frame);
         case 0x05: return GDReqSecedeGensMember(slot, frame);
-        case 0x07: return SaveContribution(frame);
-        case 0x08: return SaveKillList(frame);
+        case 0x07:
+        case 0x08:
+            if (HeldElsewhere(slot, frame, sub))
+                return;
+            return sub == 0x07 ? SaveContribution(frame) : SaveKillList(frame);
         case 0x09: return GDReqAbusingInfo(slot, frame);
         case 0x0C: return GDReqGensRewardCheck(slot, frame);
         case 0x0E: return GiveReward(frame);
@@ -425,6 +431,24 @@ void GensSystem_EDS::GDReqSecedeGensMember(int slot, const uint8_t* frame)
         }
     }
     Answer(servers_, slot, ans, 0x06);
+}
+
+bool GensSystem_EDS::HeldElsewhere(int slot, const uint8_t* frame, uint8_t sub)
+{
+    // The world server kept the save while its link was away; meanwhile another one loaded the character.
+    const KsSaveOwner owner{false, sub == 0x07 ? KsTextAt(frame, sizeof(SaveReq), offsetof(SaveReq, name))
+                                               : KsTextAt(frame, sizeof(KillListSave), offsetof(KillListSave, name))};
+    const int16_t code = servers_.ServerCode(slot);
+    std::optional<int16_t> holder;
+    {
+        CsLock lock(lock_);
+        holder = KsReadSaveHolder(handlerQuery_, owner);
+    }
+    if (!holder || *holder < 0 || *holder == code)
+        return false;
+    gLog.LogAddColor(LOG_RED, "[Gens System] Valdor(%d) save 0x%02X of character [%s] refused: Valdor(%d) loaded it since",
+                     code, sub, owner.name.c_str(), *holder);
+    return true;
 }
 
 void GensSystem_EDS::SaveContribution(const uint8_t* frame)

@@ -80,6 +80,8 @@ private:
     void GDReqGensInfo(int slot, const uint8_t* frame);
     void GDReqRegGensMember(int slot, const uint8_t* frame);
     void GDReqSecedeGensMember(int slot, const uint8_t* frame);
+    // A save of a character another world server holds (it loaded the character since) is refused, with its line.
+    bool HeldElsewhere(int slot, const uint8_t* frame, uint8_t sub);
     void SaveContribution(const uint8_t* frame);
     void SaveKillList(const uint8_t* frame);
     void GDReqAbusingInfo(int slot, const uint8_t* frame);

@@ -96,9 +96,9 @@ def step_aside(client, terrain):
     return cell
 
 
-def trade_zen(giver, taker, zen, giver_money, partner=None):
-    """The giver hands the taker zen through the trade window (the taker had none); both are told the result and
-    their new zen. partner: the taker's object index, when the two already see each other."""
+def trade_zen(giver, taker, zen, giver_money, partner=None, taker_money=0):
+    """The giver hands the taker zen through the trade window (the taker had taker_money); both are told the result
+    and their new zen. partner: the taker's object index, when the two already see each other."""
     if partner is None:
         partner = sees(giver, taker.character)
         sees(taker, giver.character)
@@ -112,7 +112,7 @@ def trade_zen(giver, taker, zen, giver_money, partner=None):
         opened = client.expect("trade_response", timeout=10.0)
         assert (opened["result"], opened["partner"]) == (1, other.character), opened
     zen_through(giver, taker, zen)
-    for client, money in ((giver, giver_money - zen), (taker, zen)):
+    for client, money in ((giver, giver_money - zen), (taker, taker_money + zen)):
         assert client.expect("money", where=lambda m, money=money: m["money"] == money, timeout=10.0)
 
 

@@ -5,6 +5,8 @@ import os
 import subprocess
 import sys
 
+import pytest
+
 from support import ROOT, TWO_SERVER_MAP_INFO, free_ports, kestrin_folder, needs_postgres, psql
 from tests.client import pellam_peer as pn
 
@@ -47,12 +49,15 @@ def test_world_servers_register_check_accounts_and_move_between_them(tmp_path, d
         b = pn.PellamPeer(ports[0])
         peers += [a, b]
 
-        # Registration; a second server with the same code is refused.
+        # Registration. A server that registers its code again on a newer connection is served there, and its older
+        # connection of the code is closed first.
+        older = pn.PellamPeer(ports[0])
+        peers.append(older)
+        assert older.ask(pn.server_login(55901, "Valdor-0", 0)) == pn.server_login_result(1)
         assert a.ask(pn.server_login(55901, "Valdor-0", 0)) == pn.server_login_result(1)
-        dup = pn.PellamPeer(ports[0])
-        peers.append(dup)
-        assert dup.ask(pn.server_login(55909, "Valdor-dup", 0)) == pn.server_login_result(0)
-        dup.close()
+        with pytest.raises(ConnectionError):
+            older.recv_frame(5.0)
+        assert k.wait_for("[Pellam] Valdor Valdor-0 registers again with ServerCode 0"), k.output()
         assert b.ask(pn.server_login(55902, "Valdor-1", 1)) == pn.server_login_result(1)
         b.send(pn.user_counts(1, 100, 0))
         assert k.wait_for("[Pellam] Valdor connected Valdor-1 PORT : 55902 CODE : 1 VIP : 0 HWIDCount : 3")

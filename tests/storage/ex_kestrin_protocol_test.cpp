@@ -83,19 +83,27 @@ TEST(QuorinTable, EveryHeadAndSubOfTheTableReachesItsRowAndNothingElseDoes)
     }
 }
 
-TEST_F(Quorin, AWorldServerLogsInOnceAndASecondWithItsCodeIsRefused)
+TEST_F(Quorin, AWorldServerThatLogsInAgainWithItsCodeHasItsOlderConnectionClosedBeforeItIsServed)
 {
     WorldServer(0, 3);
     EXPECT_EQ(peers.At(0).peerKind, QUORIN_PEER_WORLD_SERVER);
     EXPECT_EQ(peers.At(0).serverCode, 3);
     EXPECT_TRUE(log.Has("[Quorin] Valdor with ServerCode[3] connected."));
 
+    // Its new connection: the older one is closed, and what is left of it is no world server any more.
     peers.Add(1, ST_EXKESTRIN);
     Dispatch(1, Login(1, 3));
-    EXPECT_EQ(LastTo(1), (Bytes{0xC1, 8, 0x00, 0, 0, 0, 0, 0}));
-    EXPECT_TRUE(log.Has("[Quorin] Valdor with ServerCode[3] is already connected."));
-    EXPECT_EQ(peers.At(1).peerKind, 0);
-    EXPECT_EQ(peers.At(0).peerKind, QUORIN_PEER_WORLD_SERVER);
+    EXPECT_EQ(LastTo(1), (Bytes{0xC1, 8, 0x00, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(peers.Closed(), std::vector<int>{0});
+    EXPECT_TRUE(log.Has("[Quorin] Valdor with ServerCode[3] logs in again (slot 1, from 127.0.0.1): its older "
+                        "connection (slot 0, from 127.0.0.1) is closed, and nothing more of it runs"));
+    EXPECT_EQ(peers.At(1).peerKind, QUORIN_PEER_WORLD_SERVER);
+    EXPECT_EQ(peers.At(0).peerKind, 0);
+    EXPECT_EQ(peers.At(0).serverCode, -1);
+    peers.Clear();
+    Dispatch(0, Frame(0x02, 64)); // a character's close that the older connection sent late
+    EXPECT_TRUE(log.Has("[Quorin] Head 0x02 from slot 0 dropped: the slot is no logged-in world server"));
+    EXPECT_TRUE(peers.All().empty());
 }
 
 TEST_F(Quorin, APeerThatIsNoRegisteredWorldServerCannotBecomeOne)

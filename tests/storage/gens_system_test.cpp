@@ -276,3 +276,50 @@ TEST(GensRewardFile, TheSampleFileGivesEveryClassWithFallingPointsAndRisingPosit
         EXPECT_LT(gens.Reward(cls).ReqContributePoint, gens.Reward(cls - 1).ReqContributePoint);
     EXPECT_LE(gens.StartDay(), gens.EndDay());
 }
+
+// The gens saves a world server kept while its link was away, sent after another world server loaded the
+// character: refused. The storage service that recorded the load may run in another process; the database is what
+// both services share.
+TEST_F(Gens, TheSavesOfACharacterAnotherWorldServerLoadedSinceAreRefused)
+{
+    ASSERT_EQ(Join("Aldric", 1)[4], 0);
+    FakePeers storagePeers{4};
+    KsSettings storageSettings;
+    storageSettings.User = db->User();
+    storageSettings.Pass = db->Password();
+    storageSettings.LinkKey = kTestLinkKey;
+    KsSqlTables tables;
+    CItemSerial serials;
+    CKestrinProtocol storage(storagePeers, storageSettings, tables, serials);
+    for (int step : {KS_CONN_CHARACTER, KS_CONN_ACCOUNT, KS_CONN_OPTION_DATA})
+        ASSERT_EQ(storage.OpenConnection(step), 1);
+    storagePeers.Add(0, ST_KESTRIN);
+    storagePeers.At(0).registered = false;
+    const Bytes registration = KsRegistration(2);
+    storage.ProtocolCore(0, 0x00, registration.data(), static_cast<int>(registration.size()));
+    Bytes load = C1Frame(0x06, 28);
+    PutText(load, 3, "test1");
+    PutText(load, 14, "Aldric");
+    storage.ProtocolCore(0, 0x06, load.data(), static_cast<int>(load.size()));
+    ASSERT_EQ(GetLe<uint8_t>(storagePeers.Last(0x06), 4), 1);
+
+    Bytes points = Sub(0x07, 24);
+    PutText(points, 4, "Aldric");
+    PutLe<uint32_t>(points, 16, 77);
+    Bytes kills = Sub(0x08, 176);
+    PutText(kills, 15, "Aldric");
+    PutText(kills, 26, "Brenna");
+    PutLe<int32_t>(kills, 136, 2);
+    for (const Bytes* save : {&points, &kills})
+        Dispatch(*save, 0); // code 1
+    EXPECT_EQ(Sql("SELECT Points FROM vyronline.Zolt_Gens WHERE Name = 'Aldric'"), "0");
+    EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.Zolt_GensAbuse WHERE Name = 'Aldric'"), "0");
+    EXPECT_TRUE(log.Has("[Gens System] Valdor(1) save 0x07 of character [Aldric] refused: Valdor(2) loaded it since"));
+    EXPECT_TRUE(log.Has("[Gens System] Valdor(1) save 0x08 of character [Aldric] refused: Valdor(2) loaded it since"));
+
+    for (const Bytes* save : {&points, &kills})
+        Dispatch(*save, 1); // code 2, which holds the character
+    EXPECT_EQ(Sql("SELECT Points FROM vyronline.Zolt_Gens WHERE Name = 'Aldric'"), "77");
+    EXPECT_EQ(Sql("SELECT KillName || ' ' || KillCount FROM vyronline.Zolt_GensAbuse WHERE Name = 'Aldric'"),
+              "Brenna 2");
+}

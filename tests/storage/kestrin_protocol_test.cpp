@@ -37,16 +37,6 @@ std::vector<uint8_t> C2(uint8_t head, int size, std::vector<uint8_t> tail = {})
     return f;
 }
 
-// A registration of a world server (C1 5E 00) with the link key given.
-std::vector<uint8_t> Registration(uint8_t code, const std::string& key = kTestLinkKey)
-{
-    auto login = C1(0x00, 94, {0x01, 0x8D, 0xDA});
-    std::memcpy(login.data() + 6, "Valdor-7", 8);
-    login[56] = code;
-    std::memcpy(login.data() + 62, key.data(), std::min<size_t>(key.size(), 32));
-    return login;
-}
-
 struct KsStorageDispatch : ::testing::Test
 {
     KsStorageDispatch() { settings.LinkKey = kTestLinkKey; }
@@ -158,7 +148,7 @@ TEST_F(KsStorageDispatch, RegistrationAnswersResultOneAndTheItemCountAndStoresCo
     peers.Add(0, ST_KESTRIN);
     peers.Add(1, ST_KESTRIN);
     peers.SetGroupOf(7, 2);
-    auto login = Registration(7);
+    auto login = KsRegistration(7);
     Dispatch(login, 0);
     EXPECT_EQ(peers.Last(0x00), (std::vector<uint8_t>{0xC1, 0x08, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00}));
     EXPECT_EQ(peers.At(0).serverCode, 7);
@@ -173,15 +163,49 @@ TEST_F(KsStorageDispatch, RegistrationAnswersResultOneAndTheItemCountAndStoresCo
     EXPECT_EQ(peers.Last(0x00)[3], 1);
 }
 
+TEST_F(KsStorageDispatch, ANewRegistrationOfACodeClosesItsOlderConnectionAndNothingMoreOfItRuns)
+{
+    // Two connections of one world server, the second made after the first stopped answering it.
+    for (int slot : {0, 1})
+    {
+        peers.Add(slot, ST_KESTRIN);
+        peers.At(slot).registered = false;
+        peers.Reconnect(slot);
+    }
+    peers.At(0).address = "10.0.0.7";
+    peers.At(1).address = "10.0.0.8";
+    Dispatch(KsRegistration(7), 0);
+    EXPECT_TRUE(peers.Closed().empty());
+    Dispatch(KsRegistration(7), 1);
+    EXPECT_EQ(peers.Closed(), std::vector<int>{0});
+    EXPECT_EQ(peers.At(0).serverCode, -1);
+    EXPECT_EQ(peers.At(1).serverCode, 7);
+    EXPECT_EQ(peers.Last(0x00)[3], 1);
+    EXPECT_TRUE(log.Has("[Kestrin] Valdor(7) registers again (slot 1, from 10.0.0.8): its older connection (slot 0, "
+                        "from 10.0.0.7) is closed, and nothing more of it runs"));
+
+    // What is left of the older one (queued, or arriving late) is dropped, even a registration; the newer is served.
+    const auto whisper = [](uint8_t to) { return C1(0xC3, 13, {0x02, to}); };
+    peers.Clear();
+    Dispatch(whisper(1), 0);
+    Dispatch(KsRegistration(7), 0);
+    EXPECT_TRUE(peers.All().empty());
+    EXPECT_EQ(log.Count("[Kestrin] Frames of slot 0 dropped: its world server registered again on a newer connection"),
+              1);
+    EXPECT_EQ(peers.At(1).serverCode, 7);
+    Dispatch(whisper(0), 1);
+    EXPECT_EQ(peers.SentTo(0).size(), 1u);
+}
+
 TEST_F(KsStorageDispatch, AConnectionWithoutTheLinkKeyIsRefusedAndServedNothing)
 {
     peers.Add(0, ST_KESTRIN);
     peers.At(0).registered = false;
     peers.At(0).address = "10.1.1.1";
-    auto keyless = Registration(7);
+    auto keyless = KsRegistration(7);
     keyless.resize(62);
     keyless[1] = 62;
-    const std::vector<uint8_t> refused[] = {Registration(7, "unit-tests-link-kez"), Registration(7, ""), keyless};
+    const std::vector<uint8_t> refused[] = {KsRegistration(7, "unit-tests-link-kez"), KsRegistration(7, ""), keyless};
     for (const auto& login : refused)
     {
         peers.Clear();
@@ -209,7 +233,7 @@ TEST_F(KsStorageDispatch, AConnectionWithoutTheLinkKeyIsRefusedAndServedNothing)
     EXPECT_TRUE(log.Has("[Kestrin] Head 0xB0 from slot 0 (10.1.1.1) dropped"));
 
     // The right key registers the connection.
-    Dispatch(Registration(7), 0);
+    Dispatch(KsRegistration(7), 0);
     EXPECT_EQ(peers.Last(0x00)[3], 1);
     EXPECT_TRUE(peers.At(0).registered);
     for (const std::string& line : log.Lines())

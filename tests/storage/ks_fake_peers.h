@@ -43,7 +43,11 @@ public:
     KsPeerInfo Peer(int slot) override
     {
         std::lock_guard lock(m_);
-        return slot >= 0 && slot < SlotCount() ? peers_[static_cast<size_t>(slot)] : KsPeerInfo{};
+        if (slot < 0 || slot >= SlotCount())
+            return KsPeerInfo{};
+        KsPeerInfo info = peers_[static_cast<size_t>(slot)];
+        info.connection = connections_[slot];
+        return info;
     }
     void SetServerCode(int slot, int16_t code) override { At(slot).serverCode = code; }
     void SetServerGroup(int slot, int16_t group) override { At(slot).serverGroup = group; }

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <set>
 #include <vector>
 
 using namespace PellamLoginMsg;
@@ -63,6 +64,28 @@ public:
         return connections_[slot];
     }
     bool AskerConnected(int) override { return askerConnected.load(); }
+    void Close(int slot, uint64_t connection) override
+    {
+        std::lock_guard lock(m_);
+        closed_.emplace_back(slot, connection);
+        codes_[slot] = -1;
+    }
+    bool Open(int slot, uint64_t connection) override
+    {
+        std::lock_guard lock(m_);
+        return open_.count({slot, connection}) != 0;
+    }
+    // The connections closed, and those that count as open.
+    std::vector<std::pair<int, uint64_t>> Closed()
+    {
+        std::lock_guard lock(m_);
+        return closed_;
+    }
+    void SetOpen(int slot, uint64_t connection)
+    {
+        std::lock_guard lock(m_);
+        open_.insert({slot, connection});
+    }
 
     // The connection the slot holds from now on, and whether the asking one is still there.
     void SetConnection(int slot, uint64_t connection)
@@ -104,6 +127,8 @@ private:
     std::map<int, int16_t> codes_;
     std::map<int16_t, int> groups_;
     std::map<int, uint64_t> connections_;
+    std::vector<std::pair<int, uint64_t>> closed_;
+    std::set<std::pair<int, uint64_t>> open_;
 };
 
 template <class T>
@@ -334,21 +359,40 @@ struct LoginServiceFixture : ::testing::Test
 };
 }
 
-TEST_F(LoginServiceFixture, ACodeRegistersOnceAndTheRefusedLinkDropsNothingWhenItCloses)
+TEST_F(LoginServiceFixture, ANewRegistrationOfACodeClosesItsOlderConnectionAndItsAccountsLeaveWithIt)
 {
     EXPECT_EQ(Register(kSlotA, 0, "Valdor-0"), 1);
     EXPECT_EQ(link.CodeOf(kSlotA), 0);
-    EXPECT_EQ(Register(kSlotB, 0, "Valdor-dup"), 0);
-    EXPECT_TRUE(log->Has("[MeVyrOnlineDB] Valdor Valdor-dup trying to connect with a ServerCode 0 already used"));
-    EXPECT_EQ(link.CodeOf(kSlotB), -1);
-    // One code a connection.
-    EXPECT_EQ(Register(kSlotA, 5, "Valdor-0"), 0);
-    // The refused link closes with no code: the first registration stays.
-    service->ProtocolCore(link.CodeOf(kSlotB), kServerClosed, nullptr, -1);
+    ASSERT_EQ(Login(kSlotA, "test1", "test1234", 9).result, kLoginAccepted);
+
+    // The world server registers again on a new connection, the older one not closed yet: it is closed first.
+    link.SetConnection(kSlotB, 5);
+    link.SetOpen(kSlotB, 5);
+    EXPECT_EQ(Register(kSlotB, 0, "Valdor-0"), 1);
+    EXPECT_TRUE(log->Has("[Pellam] Valdor Valdor-0 registers again with ServerCode 0 (slot 4, from 10.0.0.4): its "
+                         "older connection (slot 3, from 10.0.0.3) is closed"));
+    EXPECT_EQ(link.Closed(), (std::vector<std::pair<int, uint64_t>>{{kSlotA, 0}}));
+    EXPECT_EQ(link.CodeOf(kSlotA), -1);
+    EXPECT_EQ(link.CodeOf(kSlotB), 0);
     ASSERT_TRUE(service->Server(0));
-    EXPECT_EQ(service->Server(0)->slot, kSlotA);
+    EXPECT_EQ(service->Server(0)->slot, kSlotB);
     EXPECT_EQ(service->ServerCount(), 1);
-    std::vector<SentFrame> answers = link.Frames(kSlotA, kServerLogin);
+    EXPECT_FALSE(service->OnlineAccount("test1")) << "the older connection's accounts leave with it";
+    EXPECT_EQ(service->WaitStoresRun(10000, 10000), 0u);
+    EXPECT_EQ(db->Psql("SELECT ConnectStat FROM vyronline.MEMB_STAT WHERE memb___id = 'test1'"), "0");
+
+    // What the older connection sends late is no registered server's; the close it notices leaves the newer.
+    auto close = Message<GJUserClose>(kUserClose);
+    Put(close.account, sizeof close.account, "test2");
+    Deliver(kSlotA, close);
+    EXPECT_TRUE(log->Has("[Pellam] CLoginServerProtocol::UserCloseRecv from slot 3 refused: the world server has not "
+                         "registered"));
+    service->ProtocolCore(0, kServerClosed, nullptr, -1);
+    ASSERT_TRUE(service->Server(0));
+    EXPECT_EQ(service->Server(0)->slot, kSlotB);
+    // One code a connection.
+    EXPECT_EQ(Register(kSlotB, 5, "Valdor-0"), 0);
+    std::vector<SentFrame> answers = link.Frames(kSlotB, kServerLogin);
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0].bytes, (std::vector<uint8_t>{0xC1, 0x08, 0x00, 0x01, 0, 0, 0, 0}));
     EXPECT_EQ(answers[1].bytes, (std::vector<uint8_t>{0xC1, 0x08, 0x00, 0x00, 0, 0, 0, 0}));

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -23,6 +25,21 @@
 
 // The link key of the tests' settings, which their registrations show.
 constexpr const char* kTestLinkKey = "unit-tests-link-key";
+
+// A world server's registration on the storage service (C1 5E 00) with its code and the link key given.
+inline std::vector<uint8_t> KsRegistration(uint8_t code, const std::string& key = kTestLinkKey)
+{
+    std::vector<uint8_t> login(94, 0);
+    login[0] = 0xC1;
+    login[1] = 94;
+    login[3] = 0x01;
+    login[4] = 0x8D;
+    login[5] = 0xDA;
+    std::memcpy(login.data() + 6, "Valdor-7", 8);
+    login[56] = code;
+    std::memcpy(login.data() + 62, key.data(), std::min<size_t>(key.size(), 32));
+    return login;
+}
 
 // Every console line while it lives.
 class LogCapture

@@ -936,6 +936,14 @@ class Bench:
         # Kestrin may still be storing the last phase's log-outs: the registration's answer can take a while.
         peer.send(ks.server_login(55901, "bench-saves", 1))
         peer.expect(0x00, timeout=120)
+        # It loads them first, as a world server does: the storage service refuses a save of a character that
+        # another world server (the phases' Valdor) loaded last. Each load is answered with the character and its
+        # option data.
+        peer.send(b"".join(ks.char_load(f"{ACCOUNT_PREFIX}{n:05d}", f"{NAME_PREFIX}{n:05d}", n % 1000)
+                           for n in range(1, a.saves + 1)))
+        for _ in range(a.saves):
+            peer.expect(0x06, timeout=120)
+            peer.expect(0x60, timeout=120)
         inventory = b"\xff" * ks.INVENTORY_SIZE
         frames = [ks.char_save(f"{ACCOUNT_PREFIX}{n:05d}", f"{NAME_PREFIX}{n:05d}", {
             "cLevel": 50, "Class": 0, "Strength": 60, "Dexterity": 60, "Vitality": 60, "Energy": 60, "Money": 1000 + n,

@@ -5,10 +5,15 @@
 #include "feature_records.h"
 #include "link_fixture.h"
 
+#include "platform/local_time.h"
+#include "support/frame_text.h"
+#include "support/temp_dir.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/crafting/lucky_item_system.h"
+#include "world/data/items/item_add_option.h"
 #include "world/data/object_data.h"
+#include "world/data/skills/buff_script_loader.h"
 #include "world/data/user_data.h"
 #include "world/economy/hunting_record.h"
 #include "world/economy/restore_item.h"
@@ -17,13 +22,20 @@
 #include "world/events/world/bomb_hunt.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_records.h"
+#include "world/items/period_item.h"
 #include "world/quests/quest_info.h"
 #include "world/wire/links/character_messages.h"
+#include "world/wire/links/character_save.h"
+#include "world/wire/links/kestrin_requests.h"
 #include "world/wire/links/lucky_item_requests.h"
 #include "world/wire/links/pellam_requests.h"
 #include "world/wire/links/pet_item_requests.h"
+#include "world/wire/links/warehouse_requests.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -77,6 +89,15 @@ protected:
         LinksFixture::TearDown();
     }
     static void EverythingToSave() { feature_records::EverythingToSave(gObj[kUser]); }
+    // The user's bomb hunt loaded and over, its reward not taken yet.
+    static OBJECT_DATA& BombHuntOver()
+    {
+        OBJECT_DATA& o = gObj[kUser];
+        o.lpBombHunt->Clear();
+        o.lpBombHunt->InfoLoaded = 1;
+        o.lpBombHunt->GameState = BOMB_GAME_OVER;
+        return o;
+    }
 
     size_t Waiting()
     {
@@ -175,10 +196,7 @@ TEST_F(FeatureSavesKeptTest, TheChangesOfTheSavedRecordsWaitWithTheSavesInTheirO
     const Step steps[] = {
         {"the bomb hunt's last board, then its delete for the reward",
          [] {
-             OBJECT_DATA& o = gObj[kUser];
-             o.lpBombHunt->Clear();
-             o.lpBombHunt->InfoLoaded = 1;
-             o.lpBombHunt->GameState = BOMB_GAME_OVER;
+             OBJECT_DATA& o = BombHuntOver();
              g_BombHuntMng.GDReqBombHuntSave(o);
              g_BombHuntMng.CGReqBombHuntReward(kUser);
          },
@@ -307,4 +325,157 @@ TEST_F(FeatureSavesKeptTest, AReadOfASavedRecordGoesBehindItsWaitingSave)
         EXPECT_TRUE(Is(after[2 * i + 1], cases[i].asked)) << "head " << HeadOf(after[2 * i + 1]).first;
     }
     EXPECT_TRUE(kestrin_.Quiet());
+}
+
+namespace
+{
+// What a period item record buys: a buff of the item (14,72) and the table that gives its effects.
+constexpr const char* kPeriodBuffXml = R"(<?xml version="1.0"?>
+<BuffEffectManager><General>
+  <Buff Index="91" EffectType="91" ItemType="14" ItemIndex="72" Name="Item buff" Type="1"/>
+</General></BuffEffectManager>)";
+constexpr const char* kPeriodOptionXml = R"(<ItemOptionManager><Section ID="6">
+  <Item Cat="14" Index="72" Option1="1" Value1="15" Option2="3" Value2="4" Time="1800"/>
+</Section></ItemOptionManager>)";
+constexpr int kBuffItem = 14 * 512 + 72;
+constexpr int kCorvin = kUser + 1;
+
+std::string KeptSavesFile()
+{
+    const char* root = std::getenv("PROJECT_SOURCE_DIR");
+    return std::string(root != nullptr ? root : ".") + "/tests/support/kept_saves.txt";
+}
+} // namespace
+
+// Every save this server keeps until the storage service confirmed it, as its own senders build it: the storage
+// service's tests store each of these frames twice (tests/storage/kept_saves_twice_test.cpp), from the file they
+// are compared with here. KEPT_SAVES_WRITE=1 writes the file anew from what the senders build now.
+TEST_F(FeatureSavesKeptTest, EveryKeptSaveIsTheFrameTheStorageServiceIsShownTwice)
+{
+    TempDir dir;
+    const CBuffScriptLoader buffs = gBuffScriptLoader;
+    const CItemAddOption options = gItemAddOption;
+    const std::time_t moment = platform::MakeLocalTime(2026, 5, 4, 23, 59, 30);
+    struct Step
+    {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"bomb hunt board deleted for its reward",
+         [] {
+             BombHuntOver();
+             g_BombHuntMng.CGReqBombHuntReward(kUser);
+         }},
+        {"errtel taken out, errtel set",
+         [] {
+             gPentagramSystem.GDDelPentagramJewelInfo(kUser, PENTAGRAM_INVENTORY_TABLE, 0);
+             const uint8_t ranks[10] = {};
+             gPentagramSystem.GDInsertPentagramJewelInfo(kUser, PENTAGRAM_INVENTORY_TABLE, 1, 12, 221, 1, 0, ranks);
+         }},
+        {"lucky piece smelted, lucky piece in the bag",
+         [] {
+             gObj[kUser].lpUserData->LuckyItemsLoaded = 1;
+             GDReqLuckyItemDelete(kUser, 0x1000, 70);
+             GDReqLuckyItemInsert(0x1000, 71, 5, kUser);
+         }},
+        {"period item, a period item ended, period buff",
+         [] {
+             // The items first: the buff's new figures take out time-limited items that have no record.
+             OBJECT_DATA& o = gObj[kUser];
+             ASSERT_EQ(gPeriodItemEx.AddPeriodItem(&o, 0, 901, 600), 1);
+             ASSERT_EQ(gPeriodItemEx.AddPeriodItem(&o, 0, 902, 60), 1);
+             ASSERT_EQ(gPeriodItemEx.RemovePeriodInfo(&o, PERIOD_TYPE_ITEM, 0, 902), 1);
+             ASSERT_EQ(gPeriodItemEx.AddPeriodItem(&o, kBuffItem, 0, 600), 1);
+         }},
+        // Before the character's own save: a joint save takes the place of the waiting saves of the two.
+        {"joint save of a hand-over", [] { EXPECT_EQ(GJSetCharacterPairInfo(gObj[kUser], gObj[kCorvin]), 1); }},
+        {"character with its records", [] { EXPECT_EQ(GJSetCharacterInfo(&gObj[kUser], kUser, 0), 1); }},
+        {"inventory", [] { GDInventorySaveSend(&gObj[kUser]); }},
+        {"warehouse and its money",
+         [] {
+             OBJECT_DATA& o = gObj[kUser];
+             o.WarehouseSave = 1;
+             o.WarehouseMoney = 4321;
+             GDSetWarehouseList(kUser);
+             GDWarehouseMoneySaveSend(kUser);
+         }},
+        {"player kill", [] { GDReqSavePlayerKill(kCorvin, kUser); }},
+        {"entry counts reset", [] { g_EventMapPointIntegration.ResetAllEnterCount(); }},
+        {"move with its records", [] { EXPECT_EQ(GJSetCharacterMoveInfo(gObj[kUser], kUser, 77), 1); }},
+        {"another server's entry counts",
+         [] {
+             OBJECT_DATA& c = gObj[kCorvin];
+             c.EnterCount = {};
+             c.EnterCount.Loaded = 1;
+             c.EnterCount.BloodCastle = 2;
+             c.EnterCount.DevilSquare = 1;
+             g_EventMapPointIntegration.Set_EventMapEnterCount(&c);
+         }},
+    };
+    ConnectStorage();
+    std::vector<std::pair<std::string, size_t>> made; // each step's label and the frames it kept
+    OnLoop([&] {
+        platform::SetTimeForTest(moment);
+        gBuffScriptLoader.Load(dir.Write("BuffEffectManager.xml", kPeriodBuffXml));
+        gItemAddOption.LoadScript(dir.Write("ItemOptionManager.xml", kPeriodOptionXml));
+        ASSERT_EQ(gObjAdd(42, "10.0.0.10", kCorvin), kCorvin);
+        OBJECT_DATA& a = gObj[kUser];
+        std::strcpy(a.AccountID, "test1");
+        OBJECT_DATA& c = gObj[kCorvin];
+        std::strcpy(c.AccountID, "test2");
+        std::strcpy(c.Name, "Corvin");
+        c.Connected = PLAYER_PLAYING;
+        EverythingToSave();
+        a.EnterCount.BloodCastle = 3;
+        a.pInventory[42] = a.pInventory[41];
+        a.pInventory[42].m_Serial = 902;
+        gPeriodItemEx.Initialize();
+        ASSERT_GE(gPeriodItemEx.AddUser(&a), 0);
+        for (const Step& step : steps)
+        {
+            if (std::string(step.what) == "character with its records")
+                EverythingToSave(); // the bomb hunt under way again, after its reward
+            const size_t before = KestrinSaveQueueFrames();
+            step.run();
+            made.emplace_back(step.what, KestrinSaveQueueFrames() - before);
+        }
+        gPeriodItemEx.RemoveUser(&a);
+        platform::SetTimeForTest(std::nullopt);
+        gBuffScriptLoader = buffs;
+        gItemAddOption = options;
+    });
+    // What went out directly meanwhile (the bomb hunt's log) is no kept save.
+    while (!kestrin_.Quiet())
+        ASSERT_TRUE(kestrin_.ReadFrame().has_value());
+    ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
+    size_t total = 0;
+    for (const auto& [what, count] : made)
+    {
+        EXPECT_GT(count, 0u) << what;
+        total += count;
+    }
+    const std::vector<Bytes> sent = Read(total);
+    ASSERT_EQ(sent.size(), total);
+    std::vector<std::string> lines;
+    for (const auto& [what, count] : made)
+        for (size_t n = 0; n < count; ++n)
+            lines.push_back(frame_text::Line(std::string(what) + " #" + std::to_string(n), sent[lines.size()]));
+    const std::string file = KeptSavesFile();
+    if (std::getenv("KEPT_SAVES_WRITE") != nullptr)
+    {
+        std::ofstream out(file);
+        out << "# The frames of every save a world server keeps until the storage service confirmed it, as its "
+               "senders build them\n# (tests/world/links/feature_saves_kept_test.cpp writes them with "
+               "KEPT_SAVES_WRITE=1).\n";
+        for (const std::string& line : lines)
+            out << line << "\n";
+        return;
+    }
+    std::vector<std::string> kept;
+    for (const auto& [label, bytes] : frame_text::Read(file))
+        kept.push_back(frame_text::Line(label, bytes));
+    ASSERT_EQ(kept.size(), lines.size()) << file << ": KEPT_SAVES_WRITE=1 writes it from what is built now";
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(kept[i], lines[i]) << file << " line " << i + 3 << ": KEPT_SAVES_WRITE=1 writes it anew";
 }

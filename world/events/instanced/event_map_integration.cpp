@@ -30,6 +30,16 @@ namespace
 constexpr const char* kTag = "[EventMap Integration]";
 
 #pragma pack(push, 1)
+// The reset of every character's entry counts (EF 0A) with its moment, which the storage service keys it by: a
+// reset the link sends again runs once.
+struct GDCountReset
+{
+    PBMSG_HEAD2 h;
+    uint8_t pad[4];
+    int64_t moment; // seconds since 1970
+};
+static_assert(sizeof(GDCountReset) == 16);
+
 struct GDCountGet // EF FB
 {
     PBMSG_HEAD2 h;
@@ -200,8 +210,9 @@ void EventMapPointIntegration::Run()
 
 void EventMapPointIntegration::ResetAllEnterCount()
 {
-    PBMSG_HEAD2 reset{};
-    reset.set(0xEF, 0x0A, sizeof(reset));
+    GDCountReset reset{};
+    reset.h.set(0xEF, 0x0A, sizeof(reset));
+    reset.moment = platform::Now();
     // Behind the counts' saves still waiting, as they are kept: one stored after it would undo it for its character.
     KestrinSaveSend(&reset, sizeof(reset), "");
     ForEachUserSlot([this](OBJECT_DATA& o) {

@@ -1,6 +1,7 @@
 #include "world/wire/links/kestrin_requests.h"
 
 #include "common/map_server_table.h"
+#include "platform/local_time.h"
 #include "world/base/config_read.h"
 #include "world/base/link_text.h"
 #include "world/wire/links/storage_save_queue.h"
@@ -52,8 +53,8 @@ void GDReqSavePlayerKill(int killerIndex, int victimIndex)
     record.h.set(KsLinkMsg::kPlayerKiller, sizeof(record));
     PutText(record.victim, gObj[victimIndex].Name);
     PutText(record.killer, gObj[killerIndex].Name);
-    // A stored record: it waits while the link is down, kept as it came (a newer one is another row, not its
-    // place).
+    record.killedAt = platform::Now();
+    // A stored record: it waits while the link is down, kept as it came; its moment makes a resend the same row.
     KestrinSaveSend(&record, sizeof(record), "");
 }
 

@@ -50,15 +50,17 @@ static_assert(sizeof(CharacterInfoRequest) == 28);
 
 constexpr uint8_t kPlayerKiller = 0xFE;
 
-// The player-kill record (C1 1A FE): the victim's and the killer's names.
+// The player-kill record (C1 22 FE): the victim's and the killer's names, and the moment of the kill, which keys
+// the stored record: a record the link sends again is stored once.
 struct PlayerKillerRecord
 {
     PBMSG_HEAD h;
     uint8_t unused;
     char victim[11]; // zero-ended
     char killer[11];
+    int64_t killedAt; // seconds since 1970
 };
-static_assert(sizeof(PlayerKillerRecord) == 26);
+static_assert(sizeof(PlayerKillerRecord) == 34);
 constexpr uint8_t kPShopPriceDelete = 0xEC;
 constexpr uint8_t kPShopPriceMove = 0xED;
 
