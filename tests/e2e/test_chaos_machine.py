@@ -1,15 +1,16 @@
 """The chaos machine at the sample alchemist: a player puts items from his bag in the combination box and runs a
 chaos weapon, a first-level wing and two item level combinations (the +10 step succeeds at its rate of 100, the
 +11 step fails at its rate of 0); and sixteen +10 steps at a rate of 50 succeed about half the time, each
-success a raised ring in the box, each failure an empty box. Each answer is checked byte for byte; zen leaves
-the character only when a combination runs, never on a refusal. Kestrin on a database of its own and Valdor on a
+success a raised ring in the box, each failure an empty box; and a player who leaves with the box open gets
+back what he only placed in it, not what a combination he asked for used up. Each answer is checked byte for
+byte; zen leaves the character only when a combination runs, never on a refusal. Kestrin on a database of its own and Valdor on a
 copy of the sample data, on free loopback ports, with a fixed random seed. Needs the PostgreSQL server of
 ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import time
 
 import pytest
 
-from support import enter_world, needs_postgres, psql, set_keys, start_world, walk_to
+from support import enter_again, enter_world, needs_postgres, psql, set_keys, start_world, walk_to
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
 
@@ -80,14 +81,19 @@ def world(tmp_path, database, programs):
     return world
 
 
-def enter_at_alchemist(world):
-    player, _ = enter_world(world, *PLAYER, 0)
-    listed = player.expect("inventory", timeout=10.0)
-    bag = {e["position"]: bytes.fromhex(e["item"]) for e in listed["items"]}
+def talk_to_alchemist(world, player):
+    """Beside the alchemist, talked to: the combination window is open."""
     alchemist = walk_to(player, world["terrain"], ALCHEMIST_CELL, ALCHEMIST)
     time.sleep(GATE)
     player.send(msg.npc_talk(alchemist["index"]))
     assert player.expect("talk_window", timeout=10.0)["window"] == TALK_CHAOS
+
+
+def enter_at_alchemist(world):
+    player, _ = enter_world(world, *PLAYER, 0)
+    listed = player.expect("inventory", timeout=10.0)
+    bag = {e["position"]: bytes.fromhex(e["item"]) for e in listed["items"]}
+    talk_to_alchemist(world, player)
     return player, bag
 
 
@@ -252,3 +258,58 @@ def many_plus_ten_steps(world):
     for line, times in (("[PlusItemLevelMix][Success]", successes), ("[PlusItemLevelMix][Failure]", RUNS - successes)):
         assert valdor.wait_for(line, times=times, timeout=10.0), (line, valdor.count(line), times)
         assert valdor.count(line) == times, (line, valdor.count(line), times)
+
+
+# Leaving with the box open: the jewel at 12 is only placed in the box; the +10 sword and the five jewels at 15-22
+# go into a +11 step that fails at its rate of 0.
+LEAVE_BAG = {12: CHAOS, 15: CHAOS, 18: BLESS, 19: BLESS, 21: SOUL, 22: SOUL}
+PLUS_TEN_AT = 23
+STEP_MATERIALS = ((PLUS_TEN_AT, 0), (15, 1), (18, 2), (19, 3), (21, 4), (22, 5))
+
+
+@pytest.fixture
+def leave_world(tmp_path, database, programs):
+    records = {position: ks.stored_item(code, durability=1, serial=0x5600 + position)
+               for position, code in LEAVE_BAG.items()}
+    records[PLUS_TEN_AT] = with_option(ks.stored_item(SWORD, level=10, durability=52, serial=0x5680), 1)
+    blob = ks.inventory(records).hex()
+    psql(database, f"UPDATE vyronline.Character SET Money = {MONEY}, Inventory = decode('{blob}', 'hex') "
+                   f"WHERE Name = '{PLAYER[1]}'")
+
+    def settings(work):
+        set_keys(work / "Data" / "ChaosMachine.ini", {"PlusItemLevelMix11Rate": 0})
+
+    return start_world(tmp_path, database, programs, settings)
+
+
+def bag_listed(entry):
+    """{position: 12 item bytes} of the inventory list the world entry brought."""
+    listed = entry["inventory"][-1]
+    return {e["position"]: bytes.fromhex(e["item"]) for e in listed["items"]}
+
+
+def test_a_player_who_leaves_with_the_box_open_keeps_the_outcome_of_a_combination_he_asked_for(leave_world):
+    with_server_log(leave_world, leave_with_the_box_open)
+
+
+def leave_with_the_box_open(world):
+    player, bag = enter_at_alchemist(world)
+    with player:
+        put(player, 12, bag[12], 0)
+    # Only placed, never combined: the placement is undone and the jewel is back in its cell.
+    player, entry = enter_again(world, *PLAYER)
+    with player:
+        listed = bag_listed(entry)
+        assert listed == bag, {p: i.hex() for p, i in listed.items()}
+        talk_to_alchemist(world, player)
+        for source, target in STEP_MATERIALS:
+            put(player, source, bag[source], target)
+        mix(player, 4)
+        emptied = player.expect("box_list", where=lambda m: m["kind"] == 3 and m["count"] == 0, timeout=10.0)
+        assert emptied["frame"] == bytes([0xC2, 0x00, 0x06, 0x31, 0x03, 0x00]), emptied
+        assert player.expect("chaos_mix_result", timeout=10.0)["frame"] == refusal(0)
+    # The failed step used its materials up: they do not come back into the bag.
+    player, entry = enter_again(world, *PLAYER)
+    with player:
+        listed = bag_listed(entry)
+        assert listed == {12: bag[12]}, {p: i.hex() for p, i in listed.items()}

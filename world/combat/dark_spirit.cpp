@@ -789,7 +789,6 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
         GCManaSend(t.m_Index, static_cast<int>(t.Mana), REFILL_CURRENT, 0, t.BP);
     if (IsUser(a) && a.SkinClass == 9)
         GCMagicAttackSend(&a, 3, t.m_Index, 1);
-    a.AttackMark = 0;
 
     // 28-29: reflection, the life check, a raven owner killed by the reflection.
     if (d > 0)

@@ -218,7 +218,7 @@ void FleeAndKnockBack(AttackHit& hit)
         hit.knockBack = 0;
 }
 
-// Steps 6-8: skill packets, the level-1 elf log, the attack mark and the doubled and halved blows of 504-511.
+// Steps 6-8: skill packets, the level-1 elf log and the doubled and halved blows of 504-511.
 void PacketsAndMarks(AttackHit& hit)
 {
     OBJECT_DATA& a = *hit.attacker;
@@ -233,7 +233,6 @@ void PacketsAndMarks(AttackHit& hit)
     if (IsUser(a) && a.Class == 2 && a.Level == 1 && hit.damage > 10)
         gLog.LogAdd("error-Level1 : [%s][%s] Str:%d %d %d %d %d %d %d", a.AccountID, a.Name, a.Strength,
                     a.DamageRightMin, a.DamageRightMax, a.DamageLeftMin, a.DamageLeftMax, a.DamageMax, a.DamageMin);
-    a.AttackMark = 0;
     if (a.Class >= 504 && a.Class <= 511 && !IsUser(a) && HasBuff(a, 81))
         hit.damage *= 2;
     if (t.Class >= 504 && t.Class <= 511 && !IsUser(t) && HasBuff(t, 81))

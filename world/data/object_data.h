@@ -62,7 +62,6 @@ constexpr int EVENT_INVENTORY_SIZE = 32;
 constexpr int PEXI_INVENTORY_SIZE = 102;
 constexpr int ERRTEL_RECORD_COUNT = 255;
 constexpr int BUYBACK_RECORD_COUNT = 5;
-constexpr int MONSTER_SKILL_COUNTDOWN_BYTES = 84;
 constexpr int SHARED_EMPTY_BLOCK_BYTES = 4335;
 constexpr int RESISTANCE_COUNT = 7; // ice, poison, lightning, fire and three more
 
@@ -148,7 +147,7 @@ enum OperatorKickKind : uint8_t
     OPERATOR_KICK_CHARACTER = 2,
 };
 
-// The connection: close state and the login block's client value and timings (subsystem 3). The greeting
+// The connection: close state and the login block's timings (subsystem 3). The greeting
 // writes ConnectTick; the anti-hack kick KickTick (64-bit tick); a deferred close of an offline user CloseTick.
 struct ObjectConnectionFields
 {
@@ -157,7 +156,6 @@ struct ObjectConnectionFields
     uint32_t CloseTick = 0;
     uint32_t IdleStamp = 0; // the two idle stamps of the connection
     uint32_t IdleStamp2 = 0;
-    int16_t ClientValue = -1;
     int8_t CloseCount = -1;
     uint8_t CloseType = 255;
     uint8_t CloseStarted = 0; // the byte set beside the two when a close starts
@@ -205,7 +203,6 @@ struct ClientHandlerFields
     uint8_t ActionCount = 0;
     uint8_t ActionNumber = 0;            // the last action
     uint8_t MultiHitCount = 0;           // multi-hit packets since the last duration-skill cast
-    uint8_t ComboFlag = 0;
     uint8_t WalkNoticePending = 0;       // the one-shot notice of language text 146
     uint8_t SurvivalMoveFlag = 0;        // the two chaos-castle-survival move flags
     uint8_t SurvivalMoveMark = 0;
@@ -263,11 +260,6 @@ struct ObjectCharacterFields
     int32_t ShieldPotionLeft = 0;
     int32_t ShieldPotionSteps = 0;
     uint32_t ShieldRegenTick = 0;
-    // (block of subsystem 3): two pairs of an int32 and a byte; the bytes empty at 255.
-    int32_t Protocol3Value1 = 0;
-    int32_t Protocol3Value2 = 0;
-    uint8_t Protocol3Byte1 = 255;
-    uint8_t Protocol3Byte2 = 255;
     int16_t mLevel = 0;
     uint16_t Strength = 0;
     uint16_t Dexterity = 0;
@@ -294,7 +286,6 @@ struct ObjectPathFields
     int16_t OccupiedY = 0;
     int16_t TX = 0;
     int16_t TY = 0;
-    int16_t PathAux[MAX_OBJECT_PATH] = {};
     int16_t PathX[MAX_OBJECT_PATH] = {};
     int16_t PathY[MAX_OBJECT_PATH] = {};
     uint8_t StartX = 0;
@@ -341,7 +332,6 @@ struct ObjectLifeFields
     int16_t PosNum = 0;
     int16_t TargetNumber = -1;
     int16_t TargetNpcNumber = -1;
-    int16_t TargetIndexAfter = -1;  // the further index after the targets
     uint8_t DialogSeconds = 0;
     uint8_t DieRegen = 0;
     uint8_t RegenOk = 0;
@@ -418,7 +408,6 @@ struct ObjectDuelQuestFields
     int32_t DuelRequestedBy = -1;   // the user who asked him, -1 none
     int32_t DuelPartner = -1;
     int32_t DuelScore = 0;
-    uint32_t DuelLastHitTick = 0;   // the last hit between the duel partners
     // the monster-kill slots of the storage service
     struct QuestMonsterKillInfo
     {
@@ -486,7 +475,6 @@ struct ObjectTimerFields
     uint8_t m_bMapSvrMoveQuit = 0;
     uint8_t MapServerMoveRequested = 0;
     uint8_t CastleGateState = 0;
-    uint8_t MonsterSkillCountdowns[MONSTER_SKILL_COUNTDOWN_BYTES] = {};
     uint8_t Blinded = 0;
     uint8_t SpecialKind = 0;
     uint8_t DeleteOnDeath = 0;
@@ -504,7 +492,6 @@ struct ObjectEventFields
     int32_t DevilSquareExp = 0;
     int32_t DevilSquareZen = 0;
     int32_t DsnIndex = -1;        // the user's record in a devil square battle room, -1 none
-    int32_t EventValue4 = 0;      // the 4-byte event value cleared by the delete
     int32_t CompanionPeriodIndex = -1;
     int32_t EvolutionOwner = -1; // the user an evolving or awakening monster belongs to; SpawnTick is its stage stamp
     int32_t OffTrade = 0;
@@ -520,7 +507,6 @@ struct ObjectEventFields
     int32_t WarehouseOpen = 0;
     int32_t OffLevel = 0;          // offline levelling: 0 online, 1 offline (no client connection), 2 ending
     int32_t OffLevelCountdown = 0; // per-second passes left before an ending character is removed
-    int32_t ChatBlockIndex = 0;
     int32_t BossZoneSeconds = 0;
     int16_t CompanionCodes[2] = {-1, -1};
     int16_t RidePetBuffCode = -1;
@@ -560,7 +546,7 @@ struct ObjectSkillFields
     int32_t ManaShieldPercent = 0;    // buff effect 21: the share of a damaging hit the mana shield takes
     int32_t AttackDamageLeft = 0;     // the per-attack hand damage figures, raised by buff effects 85 and 93
     int32_t AttackDamageRight = 0;
-    uint32_t MoveDelayTime = 0;       // slowing and holding effects; removing buff 56 clears the three
+    uint32_t MoveDelayTime = 0;       // slowing and holding effects; removing buff 56 clears the two
     float CircleShieldRate = 0;       // percent chance of the circle-shield reduction (skill 272)
     int32_t BotBuffUser = -1;         // the user a buff bot casts for
     int32_t BotId = -1;               // the bot's Id in the bot table
@@ -577,10 +563,8 @@ struct ObjectSkillFields
     uint8_t BPCostIncrease = 0;
     uint8_t ManaShieldDefenseRate = 0; // defence percent of the last mana-shield cast (skills 16, 403, 404, 406)
     uint8_t MoveDelayFlag = 0;
-    uint8_t SlowMark = 0;
     uint8_t PentagramOptionCount = 0; // pentagram options of the worn items (the buff-244 item rule reads it)
     uint8_t LastSkillByte = 0;        // low byte of the last paid skill
-    uint8_t LastSkillFlag = 0;
 };
 
 // The custom quest's run (subsystem 16), the older events kept at the storage service (subsystem 5), the cash
@@ -607,7 +591,6 @@ struct ObjectServiceFields
     uint8_t PersonalShopPricesLoaded = 0; // the stored shop prices arrived; stored over only then
     uint8_t EventChipBusy = 0;    // a chip, stone or lotto request waits for the storage service
     uint8_t EventChipWindow = 0;  // the event chip window is open
-    uint8_t AttackState = 0;           // cleared when the object is put on another cell
     uint8_t DevilSquareInvitation = 0; // set by the devil square entry; the entrance gates take it
 };
 
@@ -630,7 +613,7 @@ struct ObjectSiegeFields
     int32_t OutlawWarnedUser = -1;        // the outlaw warning NPC's last listener, -1 none
     int32_t LifeStoneSeconds = 0;         // a life stone's growth counter
     int32_t AttackCount = 0;
-    uint32_t DuelActivityTick = 0;
+    uint32_t DuelActivityTick = 0;        // the last hit between duel partners; the duel-pair reset clears it
     int32_t EvadeCount = 0;               // a monster's evade countdown
     int32_t SiegeHitCounter = 0;          // damage dealt to the siege gates and statues since the last wear
     uint8_t MacroActive = 0;              // the automatic-play macro runs; a move stops it
@@ -644,7 +627,6 @@ struct ObjectSiegeFields
     uint8_t LifeStoneStage = 0;           // 0-5; from 5 it heals and serves as its guild's respawn point
     uint8_t DelayLevel = 0;               // set with ExtraActionDelay by the stunning hits
     uint8_t EventMonsterFlag = 0;         // class 716: 1 while it cannot be hurt
-    uint8_t AttackMark = 0;               // set by the client's attack request, cleared by the hit
 };
 
 // The timed effects of monster skill elements (monster AI), counted down once a second; emptied by
@@ -928,8 +910,6 @@ struct OBJECT_DATA : ObjectConnectionFields,
     uint8_t MapServerMoveAtEntry = 0;      // that move was asked at the entry: the character is not in the world yet
     uint8_t MapServerMoveSaved = 0;        // the character was saved for its move; no later save
     uint8_t MapServerMoveArrivedByte = 0;  // the companion byte of the arrived-by-move flag
-    int16_t MapServerMoveTargets[2] = {-1, -1};
-    int16_t MapServerMoveTargetAfter = 0;
     int16_t MapServerPreferredCode = -1;   // the server a move prefers for the character's map
 
     uint8_t KillCounter = 0;
@@ -1054,8 +1034,6 @@ struct OBJECT_DATA : ObjectConnectionFields,
     float LifeOnKillFactor = 0;
     float ManaOnKillFactor = 0;
     float ShieldOnKillFactor = 0;
-    // (siege and faction wars) the element (1-5) an event gave a monster it put up; 0 none
-    uint8_t EventElement = 0;
 };
 
 // Puts each of the record's field groups named back to its initial values.

@@ -377,7 +377,6 @@ int MonsterHerd::RegenMember(OBJECT_DATA* member)
     OBJECT_DATA& o = *member;
     o.Live = 1;
     o.EventByte = 0;
-    o.EventValue4 = 0;
     o.Life = o.MaxLife + o.AddLife;
     o.Mana = o.MaxMana + o.AddMana;
     gObjRemoveBuffsByClearType(&o, 1);

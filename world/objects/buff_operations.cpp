@@ -338,7 +338,6 @@ bool gObjRemoveBuffEffect(OBJECT_DATA* obj, int buffIndex)
     {
         obj->MoveDelayTime = 0;
         obj->MoveDelayFlag = 0;
-        obj->SlowMark = 0;
     }
     CountOneLess(*obj);
     GCBuffEffectStateSend(obj, buffIndex, BUFF_OP_REMOVED, 0, row->EffectType, 0, 0);

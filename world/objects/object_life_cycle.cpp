@@ -230,8 +230,6 @@ void ResetConnectionFields(OBJECT_DATA& obj)
     obj.MapServerMoveAtEntry = 0;
     obj.MapServerMoveSaved = 0;
     obj.MapServerMoveArrivedByte = 0;
-    obj.MapServerMoveTargets[0] = obj.MapServerMoveTargets[1] = -1;
-    obj.MapServerMoveTargetAfter = 0;
     if (USER_DATA* user = obj.lpUserData)
     {
         std::memset(user->MachineID, 0, sizeof(user->MachineID));
@@ -263,7 +261,6 @@ int gObjAdd(int socket, const char* address, int index)
     obj.SaveTick = now;
     obj.Connected = PLAYER_CONNECTED;
     obj.Type = OBJ_USER;
-    obj.ClientValue = 0;
     obj.WearSeconds = 0;
 
     const int userSlot = index - ObjectFirstUserIndex();
@@ -403,9 +400,9 @@ int gObjLeaveGame(int index)
     gObjLogSkills(&obj);
     if (obj.m_IfState.use != 0 && (obj.m_IfState.type == 7 || obj.m_IfState.type == 13))
     {
-        // A mix under way, or a castle NPC upgrade already paid for, keeps its result; otherwise the open
-        // transaction is undone.
-        gMomentLeavingTransactionEnds.Raise(index, obj.ChaosLock != 0 || obj.CastleUpgradeMark != 0);
+        // A combination asked for since the box opened (its outcome taken from the box or still to come), or a
+        // castle NPC upgrade already paid for, keeps its result; otherwise the open transaction is undone.
+        gMomentLeavingTransactionEnds.Raise(index, obj.ChaosMixRequested != 0 || obj.CastleUpgradeMark != 0);
     }
     gObjCancelTradeOnClose(&obj, index);
     ReleaseNpcTalk(index);
@@ -525,7 +522,6 @@ int gObjDel(int index)
         obj.lpUserData->LogoutIndex1 = -1;
         obj.lpUserData->LogoutIndex2 = -1;
         obj.lpUserData->VipType = 0;
-        obj.EventValue4 = 0;
         obj.EventByte = 0;
     }
     obj.IllusionTempleSlot = -1;
@@ -751,6 +747,5 @@ int gObjInitMonsterByClass(int index, int monsterClass)
     obj.OccupiedY = obj.Y;
     obj.MoveTargetX = obj.X;
     obj.MoveTargetY = obj.Y;
-    obj.TargetIndexAfter = -1;
     return 1;
 }

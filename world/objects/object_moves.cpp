@@ -590,7 +590,6 @@ int gObjRelocate(int index, int x, int y)
     OBJECT_DATA& o = gObj[index];
     if (o.MapNumber > kMaxMap)
         return 0;
-    o.AttackState = 0;
     gObjMoveToCell(o, x, y);
     return 0;
 }

@@ -150,9 +150,8 @@ void Revive(OBJECT_DATA& o)
     for (int buff : {55, 56, 57})
         gObjRemoveBuffEffect(&o, buff);
     o.Teleport = TELEPORT_NONE;
-    // The attack mark and what the last hit left behind (its attacker, the action delay and its flag, the path it
-    // broke off) would otherwise follow the object into its new life.
-    o.AttackMark = 0;
+    // What the last hit left behind (its attacker, the action delay and its flag, the path it broke off) would
+    // otherwise follow the object into its new life.
     o.LastAttacker = nullptr;
     o.ExtraActionDelay = 0;
     o.DelayLevel = 0;

@@ -65,7 +65,6 @@ void ClearPath(OBJECT_DATA& o)
     std::fill(std::begin(o.PathX), std::end(o.PathX), 0);
     std::fill(std::begin(o.PathY), std::end(o.PathY), 0);
     std::fill(std::begin(o.PathDir), std::end(o.PathDir), 0);
-    std::fill(std::begin(o.PathAux), std::end(o.PathAux), 0);
     o.PathCount = 0;
     o.PathCur = 0;
 }

@@ -82,13 +82,13 @@ void gObjResetDuelPair(OBJECT_DATA* lpObj)
     o.DuelPartner = -1;
     o.DuelRequestTarget = -1;
     o.DuelScore = 0;
-    o.DuelLastHitTick = 0;
+    o.DuelActivityTick = 0;
     if (o.Type == OBJ_USER && !gObjIsBot(&o) && gObjIsUserIndex(o.m_Index))
         gObjReleaseDuelTargets(&o, &partner);
     partner.DuelRequestedBy = -1;
     partner.DuelPartner = -1;
     partner.DuelRequestTarget = -1;
-    partner.DuelLastHitTick = 0;
+    partner.DuelActivityTick = 0;
 }
 
 void gObjSetKillCounter(int index, int mode)

@@ -108,7 +108,6 @@ void StampLastSkill(OBJECT_DATA& o, int skill)
 {
     o.LastSkillByte = static_cast<uint8_t>(skill);
     o.LastSkillTick = GetTickCount();
-    o.LastSkillFlag = 0;
 }
 
 // A paid use: its stamp, the mana and stamina left, told to the user.

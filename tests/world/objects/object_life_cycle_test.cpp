@@ -229,13 +229,13 @@ TEST_F(LifeCycleTest, SummonSlotsWrapWithinTheirRange)
     EXPECT_EQ(gObj[kMonsters].Connected, PLAYER_CONNECTED);
 }
 
-// Leaving with the chaos machine open: a running mix keeps its result, anything else is undone.
-TEST_F(LifeCycleTest, LeavingWithAMixWindowOpenCommitsOnlyARunningMix)
+// Leaving with the chaos machine open: a combination asked for keeps its outcome, a mere placement is undone.
+TEST_F(LifeCycleTest, LeavingWithAMixWindowOpenCommitsOnlyACombinationAskedFor)
 {
     const struct
     {
         uint32_t window;
-        uint8_t chaosLock;
+        uint8_t requested; // a combination was asked for since the box opened
         uint8_t expected;
     } cases[] = {{7, 1, TRANSACTION_COMMITTED}, {7, 0, TRANSACTION_ROLLED_BACK},
                  {13, 1, TRANSACTION_COMMITTED}, {13, 0, TRANSACTION_ROLLED_BACK},
@@ -249,9 +249,9 @@ TEST_F(LifeCycleTest, LeavingWithAMixWindowOpenCommitsOnlyARunningMix)
         ASSERT_EQ(gObjInventoryTransaction(index), 1);
         obj.m_IfState.use = 1;
         obj.m_IfState.type = c.window;
-        obj.ChaosLock = c.chaosLock;
+        obj.ChaosMixRequested = c.requested;
         ASSERT_EQ(gObjLeaveGame(index), 1);
-        EXPECT_EQ(obj.pTransaction, c.expected) << c.window << " " << int(c.chaosLock);
+        EXPECT_EQ(obj.pTransaction, c.expected) << c.window << " " << int(c.requested);
         if (c.expected != TRANSACTION_OPEN)
         {
             EXPECT_EQ(obj.pInventory, obj.Inventory1) << "the save carries the saved inventory";

@@ -344,10 +344,8 @@ TEST_F(ObjectMovesTest, APositionTheClientHandlerDropsLeavesTheOccupiedBitWithTh
     EXPECT_NE(MapC[0].GetCellAttribute(131, 131) & MAP_ATTR_OCCUPIED, 0);
     EXPECT_EQ(MapC[0].GetCellAttribute(132, 131) & MAP_ATTR_OCCUPIED, 0);
     Advance(300);
-    u.AttackState = 1;
     EXPECT_EQ(gObjRelocate(kFirstUser, 133, 131), 0);
     EXPECT_EQ(u.X, 133);
-    EXPECT_EQ(u.AttackState, 0);
 }
 
 TEST_F(ObjectMovesTest, TheArrivingSideSendsTheJoinOnlyForAConnectedSlot)

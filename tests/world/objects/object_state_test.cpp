@@ -113,13 +113,12 @@ TEST_F(ObjectStateTest, MonsterRevivedInItsFieldsWhileItsRespawnIsRefused)
 {
     OBJECT_DATA& wolf = Figures(Monster(0, 681, 0, 100, 100)); // a class whose respawn its event refuses
     Kill(wolf, 0);
-    // What its last hit left: an attacker, a stun delay, a broken-off path, a pending attack, a user as killer.
+    // What its last hit left: an attacker, a stun delay, a broken-off path, a user as killer.
     wolf.LastAttacker = &gObj[1];
     wolf.ExtraActionDelay = 800;
     wolf.DelayLevel = 1;
     wolf.PathCount = 4;
     wolf.PathWalking = 1;
-    wolf.AttackMark = 1;
     wolf.DieCountdownKillerIsUser = 1;
     Advance(1001);
     gObjStateTimerPass();
@@ -128,7 +127,6 @@ TEST_F(ObjectStateTest, MonsterRevivedInItsFieldsWhileItsRespawnIsRefused)
     EXPECT_EQ(wolf.DelayLevel, 0);
     EXPECT_EQ(wolf.PathCount, 0);
     EXPECT_EQ(wolf.PathWalking, 0);
-    EXPECT_EQ(wolf.AttackMark, 0);
     EXPECT_EQ(wolf.DieCountdownKillerIsUser, 0);
     EXPECT_EQ(wolf.Live, 1);
     EXPECT_EQ(wolf.Life, 110);

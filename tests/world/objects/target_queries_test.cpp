@@ -114,14 +114,14 @@ TEST_F(TargetQueriesTest, TheDuelPairIsTestedAndResetOnBothSides)
     a.DuelRequestTarget = b.m_Index;
     b.DuelRequestedBy = a.m_Index;
     a.DuelScore = 7;
-    a.DuelLastHitTick = 99;
+    a.DuelActivityTick = 99;
     EXPECT_EQ(gObjIsInDuel(&a), 1);
     EXPECT_EQ(gObjAreDuelPartners(&a, &b), 1);
     b.DuelPartner = -1;
     EXPECT_EQ(gObjAreDuelPartners(&a, &b), 0);
     b.DuelPartner = a.m_Index;
     gObjResetDuelPair(&a);
-    EXPECT_EQ(std::make_tuple(a.DuelPartner, a.DuelRequestTarget, a.DuelScore, a.DuelLastHitTick),
+    EXPECT_EQ(std::make_tuple(a.DuelPartner, a.DuelRequestTarget, a.DuelScore, a.DuelActivityTick),
               std::make_tuple(-1, -1, uint8_t{0}, uint32_t{0}));
     EXPECT_EQ(std::make_tuple(b.DuelPartner, b.DuelRequestTarget, b.DuelRequestedBy), std::make_tuple(-1, -1, -1));
     a.DuelPartner = kTotal;

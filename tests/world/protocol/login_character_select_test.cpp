@@ -135,7 +135,6 @@ TEST_F(LoginTest, AcceptedLogInWaitsForTheLoginService)
     EXPECT_STREQ(obj.AccountID, "tenletters");
     EXPECT_STREQ(obj.lpUserData->MachineID, "MID-1");
     EXPECT_EQ(obj.ClientTickValue, 0x78u);
-    EXPECT_EQ(obj.MapServerMoveTargets[0], -1);
     EXPECT_EQ(obj.LastLiveTick, GetTickCount()) << "the live-client watch starts over with the log-in";
     EXPECT_TRUE(Logged("Attempt to Login : (5)tenletters (MachineID:MID-1)"));
     EXPECT_TRUE(SentTo(user, 0xF1, 0x01).empty());

@@ -267,11 +267,9 @@ TEST_F(BuffSlots, RemovingTheSlowFreesTheWalk)
     ASSERT_TRUE(Add(m, 56));
     m.MoveDelayTime = 500;
     m.MoveDelayFlag = 1;
-    m.SlowMark = 1;
     ASSERT_TRUE(gObjRemoveBuffEffect(&m, 56));
     EXPECT_EQ(m.MoveDelayTime, 0u);
     EXPECT_EQ(m.MoveDelayFlag, 0);
-    EXPECT_EQ(m.SlowMark, 0);
 }
 
 TEST_F(BuffSlots, ADebuffWithACasterTellsTheCastersViewers)

@@ -241,7 +241,7 @@ void CAcheronGuardianEvent::CreateObelisk(int group)
     obj.Live = 1;
     obj.DieRegen = 0;
     obj.RegenOk = 0;
-    obj.EventElement = static_cast<uint8_t>(o.Attribute);
+    obj.ElementNumber = o.Attribute;
     o.Object = index;
     gLog.LogAdd("[AcheronGuardianEvent] (%d) Obelisk be created.", index);
 }
@@ -300,7 +300,7 @@ void CAcheronGuardianEvent::MonsterGroupRegen(int group, int spawnSeq, int count
                         monsterClass);
             return;
         }
-        gObj[index].EventElement = static_cast<uint8_t>(element);
+        gObj[index].ElementNumber = element;
         gObj[index].DieRegen = 0;
         g.Members[static_cast<size_t>(g.Created + put)] = index;
         ++put;

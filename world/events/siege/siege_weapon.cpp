@@ -219,7 +219,6 @@ int CWeapon::ResolveHit(int /*weaponIndex*/, OBJECT_DATA& weapon, OBJECT_DATA& t
     }
     if (manaTaken)
         GCManaSend(t.m_Index, static_cast<int>(t.Mana), REFILL_CURRENT, 0, t.BP);
-    weapon.AttackMark = 0;
     if (d > 0)
         gObjLifeCheck(&t, &weapon, d, 0, push, 0, 0, 0, 0);
     return 1;

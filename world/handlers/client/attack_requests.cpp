@@ -327,7 +327,6 @@ void CGAttack(const uint8_t* packet, int length, int index)
     GCActionSend(&o, request->Action, index, target);
     gComboAttack.CheckComboStage(index, 0);
     gObjAttack.ResolveAttack(&o, &t, nullptr, 0, 0, 0, 0, 0, 0, 0);
-    o.ComboFlag = 0;
 }
 
 void CGActionRecv(const uint8_t* packet, int length, int index)
@@ -572,7 +571,6 @@ void CGDurationMagicRecv(const uint8_t* packet, int length, int index)
         if (IsLocked(o))
             return;
     }
-    o.ComboFlag = 0;
     if (skill != 24 && !CObjUseSkill::CheckCastSpeed(index))
         return;
     if (!CObjUseSkill::IsDurationSkill(skill))

@@ -314,12 +314,9 @@ void CGLoginRecv(const uint8_t* packet, int length, int index)
     IssueAnswerTicket(AnswerKind::Login, index, std::string(account, strnlen(account, CL::kAccountSize)));
     AccountRequestSend(request, account);
     gLog.LogAdd("Attempt to Login : (%d)%s (MachineID:%s)", index, account, machineId);
-    obj.MapServerMoveTargets[0] = -1;
-    obj.MapServerMoveTargets[1] = -1;
     obj.MapServerMoveRequested = 0;
     obj.MapServerMoveFlag = 0;
     obj.MapServerMoveAtEntry = 0;
-    obj.MapServerMoveTargetAfter = 0;
 }
 
 void CGUserSelCloseRecv(const uint8_t* packet, int length, int index)
