@@ -688,7 +688,7 @@ uint8_t CSocketChaos::CompositeSeedSphere(int index, int seed, int sphere, int f
         keepLock = true;
         gLog.LogAdd("[%s][%s] SeedSphere Composite Mix Success - SeedSphere Info ( Index : %d, Type : %d, Level : %d, "
                     "ItemCode : %d )",
-                    o.AccountID, o.Name, made.SeedIndex, made.ElementType, made.SphereLevel, made.ItemCode);
+                    o.AccountID, o.Name, made.OptionNumber, made.ElementType, made.SphereLevel, made.ItemCode);
         gLog.LogAdd("[CompositeSeedSphere] [%s][%s] Success !!", o.AccountID, o.Name);
         return SOCKET_MIX_SUCCESS;
     });

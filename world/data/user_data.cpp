@@ -4,7 +4,6 @@
 #include "world/data/figure_reset.h"
 #include "world/data/vyr_rummy_cards.h"
 #include "world/base/config_read.h"
-#include "world/data/rule_values.h"
 
 #include <algorithm>
 
@@ -22,12 +21,7 @@ USER_DATA::~USER_DATA() = default;
 
 void USER_DATA::UserDataResetFigures(bool full)
 {
-    const uint32_t now = GetTickCount();
     lpGuild = nullptr;
-    GuildValue64 = 0;
-    GuildValue16 = 0;
-    GuildValue8 = 0;
-    GuildIndex = -1;
     GuildNumber = 0;
     Resets = 0;
     if (full)
@@ -42,16 +36,11 @@ void USER_DATA::UserDataResetFigures(bool full)
     LastManStandingEntry = 0;
     LastManStandingRoom = 255; // none
     KnockBackTick = 0;
-    EventByte255 = 255;
-    if (!rules::IsCastleSiegeServer())
-        ServerRoleValue = 0;
     QuellC = 0;
     QuellP = 0;
     DuziriPoint = 0;
-    FeatureIndex = -1;
     IsBot = 0;
     BotId = 0;
-    FeatureIndex16 = -1;
     DrainSkillA = {};
     Hunting = {};
     HelperStage = 0;
@@ -60,9 +49,6 @@ void USER_DATA::UserDataResetFigures(bool full)
     DrainSkillB = {};
     ElfAttackBuffBonus = ElfDefenseBuffBonus = 0;
     BPRegenBonus = 0;
-    std::fill(std::begin(FeatureBytes), std::end(FeatureBytes), 0);
-    SetupByte1 = 0;
-    SetupByte2 = 0;
     KeepBoxes = 0;
     GensInfluence = 0;
     GensRegistered = 0;
@@ -75,37 +61,16 @@ void USER_DATA::UserDataResetFigures(bool full)
     KillListNext = 0;
     KillListTime = GetTickCount64();
     MiningFlag = 0;
-    std::fill(std::begin(TimerValues), std::end(TimerValues), 10000);
     std::fill(std::begin(BagBuffItemPos), std::end(BagBuffItemPos), 0);
-    MiscIndex = -1;
-    MiscValue16 = 0;
-    MiscValue32 = 0;
-    MiscByte = 0;
-    MiscTick = now;
     for (UserQuestInfo& quest : QuestInfo)
         quest.Clear();
     QuestDataLoaded = 0;
     CustomQuestLoaded = LuckyItemsLoaded = GensKillListLoaded = 0;
     OptionDataUnread = HelperDataUnread = GensInfoUnread = 0;
-    FeatureTick = now;
-    FeatureTick64 = GetTickCount64();
-    FeatureA64 = 0;
-    FeatureB64 = 0;
-    Feature32 = 0;
-    for (SmallRecord& record : SmallRecords)
-        record = {};
-    for (UserItemRecord& record : ItemRecords)
-    {
-        record.Index = -1;
-        record.Item.Clear();
-        record.Value64 = 0;
-        record.Value32 = 0;
-    }
     SkillDelay.Init();
     FastCastCount = 0;
     LastCastTime = GetTickCount64();
     Combo.Permission = 0;
-    FeatureTickB64 = GetTickCount64();
     Ruud = 0;
     LastGateUsed = -1;
     GensAttackTick = 0;

@@ -18,20 +18,8 @@
 class CVyrRummyInfo;
 struct GUILD_DATA;
 
-constexpr int MAX_USER_ITEM_RECORDS = 100; // two lists of 50
 constexpr int MAX_CHAR_ALIASES = 5;
 constexpr int PENTAGRAM_MIX_BOX_SIZE = 32;
-
-// One item record of the two per-player item lists of subsystems 6 and 14.
-struct UserItemRecord
-{
-    uint8_t Flag = 0;
-    uint8_t Kind = 0;
-    int32_t Index = -1; // -1 free
-    CItem Item;
-    int64_t Value64 = 0;
-    int32_t Value32 = 0;
-};
 
 // One character of the account as the cross-server battlefield lists it: its key name and its own name.
 struct CharAliasEntry
@@ -103,12 +91,6 @@ public:
     char MachineID[100] = {}; // 16 + 8 + 1 bytes used; cleared on logout
     GUILD_DATA* lpGuild = nullptr;
 
-    // (guild block)
-    int64_t GuildValue64 = 0;
-    int16_t GuildValue16 = 0;
-    uint8_t GuildValue8 = 0;
-    int32_t GuildIndex = -1;
-
     int32_t GuildNumber = 0;
     char GuildName[9] = {};
     int32_t ListedServerCode = -1; // from the friend list answer (255 there is -1 here); the party list shows it
@@ -121,17 +103,13 @@ public:
     uint8_t LastManStandingRoom = 0;
     int32_t KanturuInBattle = 0; // 1 while the player is inside a Kanturu battle through the core gate
     uint32_t KnockBackTick = 0; // the last hit taken with the knock-back flag (the anti-refresh check)
-    uint8_t EventByte255 = 255;
 
-    int32_t ServerRoleValue = 0; // kept by the reset on a castle-siege server
     int32_t QuellC = 0;
     int32_t QuellP = 0;
     int32_t DuziriPoint = 0;
-    int32_t FeatureIndex = -1;
     uint8_t IsBot = 0;
     uint16_t BotId = 0; // copy of the bot's Id
     uint8_t SerialCheckFailed = 0; // the serial check sweep found and deleted copies
-    int16_t FeatureIndex16 = -1;
     DrainSkillState DrainSkillA;
     DrainSkillState DrainSkillB; // the charge of master skill 392
     // Percent the elf's attack and defence buffs (master skills 417 to 423) gain: set options 188 and 189,
@@ -139,13 +117,9 @@ public:
     uint8_t ElfAttackBuffBonus = 0;
     uint8_t ElfDefenseBuffBonus = 0;
 
-    // (feature bytes): the first two hold `BPRegenBonus`.
+    // Flat BP that each BP step adds.
     int16_t BPRegenBonus = 0;
-    uint8_t FeatureBytes[27] = {};
 
-    // (keep block)
-    uint8_t SetupByte1 = 0;
-    uint8_t SetupByte2 = 0;
     uint8_t KeepBoxes = 0; // 1: the slot reset leaves boxes and inventories alone
 
     char PersonalCode[20] = {}; // cleared on logout
@@ -174,17 +148,9 @@ public:
 
     uint32_t EnterTick = 0;
     CriticalSection Lock1;
-    int16_t TimerValues[5] = {10000, 10000, 10000, 10000, 10000};
     CriticalSection Lock2;
     CriticalSection Lock3;
     uint8_t BagBuffItemPos[4] = {};
-
-    // (misc block)
-    int32_t MiscIndex = -1;
-    int16_t MiscValue16 = 0;
-    int32_t MiscValue32 = 0;
-    uint8_t MiscByte = 0;
-    uint32_t MiscTick = 0; // restarted by the reset
 
     UserQuestInfo QuestInfo[MAX_QUEST_EPISODE];
     int32_t QuestDataLoaded = 0; // 1 once the first episode-quest load answer was applied; saved only then
@@ -198,47 +164,23 @@ public:
     uint8_t HelperDataUnread = 0;
     uint8_t GensInfoUnread = 0; // the gens membership: no join or leave as if in no faction
 
-    // (feature block): among others two ticks restarted by the reset.
-    uint32_t FeatureTick = 0;
-    uint64_t FeatureTick64 = 0;
-
     std::unique_ptr<CItem[]> PentagramMixItems;
     std::unique_ptr<uint8_t[]> PentagramMixMap;
     uint8_t PentagramMixLock = 0; // 1 while a second-box mix waits for its result
     uint8_t PentagramBusy = 0;    // set when a pentagram refine or upgrade request starts
 
-    // (logout block): two bytes cleared and two indexes set to -1 on logout. The first, at 1, also holds back the
-    // end of a delayed warp.
+    // Cleared on logout; at 1 it holds back the end of a delayed warp.
     uint8_t LogoutByte1 = 0;
-    uint8_t LogoutByte2 = 0;
-    int32_t LogoutIndex1 = -1;
-    int32_t LogoutIndex2 = -1;
 
     CVyrRummyInfo* lpRummy = nullptr;
-
-    // (feature block)
-    int64_t FeatureA64 = 0;
-    int64_t FeatureB64 = 0;
-    int32_t Feature32 = 0;
-    struct SmallRecord
-    {
-        int32_t Value32 = 0;
-        int16_t Value16 = 0;
-    } SmallRecords[12];
 
     int32_t BattleCoreValue = -1;
     uint8_t BattleCoreWindow = 0; // the battlefield window is open (client AF 03 opens, AF 08 closes)
     char BattleCoreName[10] = {};
     CharAliasEntry CharAliasList[MAX_CHAR_ALIASES];
-    UserItemRecord ItemRecords[MAX_USER_ITEM_RECORDS];
     CSkillDelay SkillDelay;
 
-    // (feature block): among others a 64-bit tick restarted by the reset.
-    uint64_t FeatureTickB64 = 0;
-
     int32_t Ruud = 0;
-    int32_t FeatureC32 = 0;
-    int32_t FeatureD32 = 0;
 
     // (statistics block, subsystem 8): the per-user figures of the character recalculation.
     int32_t AttackSuccessRatePvM = 0;

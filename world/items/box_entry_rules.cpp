@@ -115,7 +115,7 @@ bool BoxEntryAllowed(int aIndex, const CItem& item, int kind)
     case BOX_DARK_TRAINER:
         return InSpans(code, kDarkTrainerMaterials);
     case 6:
-        return code == ItemCode(14, 41);
+        return gJewelOfHarmonySystem.IsGemstone(code);
     case 7:
         if (IsItemAttributeType5(code) || !gJewelOfHarmonySystem.IsSmeltableItem(item))
             return RefuseWithText(aIndex, 278);

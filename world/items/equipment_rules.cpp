@@ -163,7 +163,7 @@ int gObjIsEquipAllowed(int aIndex, const CItem& item, int position)
     const OBJECT_DATA& user = *found;
     const int code = item.m_Code;
     const int category = ItemCategory(code);
-    const int slot = IsValidItemCode(code) ? ItemAttribute[code].Slot : -1;
+    const int slot = IsValidItemCode(code) ? item.m_Slot : -1;
 
     // 1. Beside a two-handed weapon only ammunition.
     if (position == 1 && user.pInventory[0].IsItem() && user.pInventory[0].m_TwoHand && !IsArrowOrBolt(code))

@@ -435,11 +435,7 @@ int gObjLeaveGame(int index)
     std::memcpy(obj.LastName, obj.Name, sizeof(obj.LastName));
     obj.Connected = PLAYER_LOGGED;
     if (obj.lpUserData != nullptr)
-    {
-        obj.lpUserData->SetupByte1 = 0;
-        obj.lpUserData->SetupByte2 = 0;
         obj.lpUserData->LastManStandingEntry = 0;
-    }
     gObjCountBillingKind(index, -1);
     // A slot kept here would refuse his next entry into the temple or the tournament.
     obj.IllusionTempleSlot = -1;
@@ -518,9 +514,6 @@ int gObjDel(int index)
     if (user && obj.lpUserData != nullptr)
     {
         obj.lpUserData->LogoutByte1 = 0;
-        obj.lpUserData->LogoutByte2 = 0;
-        obj.lpUserData->LogoutIndex1 = -1;
-        obj.lpUserData->LogoutIndex2 = -1;
         obj.lpUserData->VipType = 0;
         obj.EventByte = 0;
     }

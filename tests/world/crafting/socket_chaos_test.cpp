@@ -226,16 +226,27 @@ TEST_F(SocketChaosTest, TheSphereUpgradeNeedsTwoSpheresNotOneNamedTwice)
               1);
 }
 
+// The log names the sphere by its option number: sphere level 1 x 50 + seed 0.
 TEST_F(SocketChaosTest, ACompositionSpendsItsMaterialsAndKeepsTheLockForTheResult)
 {
+    std::vector<std::string> lines;
+    platform::SetConsoleSink([&](COLORREF, std::string_view text) { lines.emplace_back(text); });
     Put(Make(kFireSeed, 1), 12);
     Put(Make(kFirstSphere), 13);
     Put(Make(kChaosJewel), 14);
     Put(Make(kCreation), 15);
-    EXPECT_EQ(g_SocketChaos.CompositeSeedSphere(kUser, 12, 13, 14, 15), SOCKET_MIX_SUCCESS);
+    const std::vector<uint8_t> request = {0xC1, 0x08, 0x78, 0x05, 12, 13, 14, 15};
+    g_SocketChaos.SocketMixRequest(request.data(), static_cast<int>(request.size()), kUser);
+    platform::SetConsoleSink({});
+    EXPECT_TRUE(Sent(0x78).empty()) << "the storage answer of the sphere answers";
     for (int position = 12; position <= 15; ++position)
         EXPECT_FALSE(User().pInventory[position].IsItem()) << position;
     EXPECT_EQ(User().ChaosLock, 1) << "the storage answer of the sphere releases it";
     EXPECT_EQ(User().Money, 9000000);
+    const std::string logged = "[account][hero] SeedSphere Composite Mix Success - SeedSphere Info ( Index : 50, "
+                               "Type : 1, Level : 1, ItemCode : " + std::to_string(kFireSphere) + " )";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find(logged) != std::string::npos; }),
+              1);
 }
 } // namespace

@@ -134,13 +134,13 @@ TEST_F(InventoryPetsTest, ABrokenPetIsRemovedAndTimeLimitedPetsDoNotWear)
 TEST_F(InventoryPetsTest, ABrokenGuardianOnAnEventMapIsReplacedByTheSameFromTheBag)
 {
     const ItemTableScope table;
-    ItemAttribute[6720].Slot = PET_POSITION;
     OBJECT_DATA& u = Player();
     u.MapNumber = 11;
     Put(u, PET_POSITION, 6720, 1.1f);
     CItem& spare = Put(u, 30, 6720, 50);
     spare.m_Serial = 4242;           // a serial-0 item may not move
     spare.m_ClassPermission[0] = 1;  // the tamer's class may wear it
+    spare.m_Slot = PET_POSITION;     // and it is worn at the pet position
     ClearSent();
     gObjWearDownPet(&u, 100);
     EXPECT_EQ(u.pInventory[PET_POSITION].m_Code, 6720);

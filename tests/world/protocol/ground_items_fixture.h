@@ -19,6 +19,7 @@ constexpr int kBead = ItemCode(12, 26);
 constexpr int kGuardianMark = ItemCode(13, 11);
 constexpr int kKalimaSymbol = ItemCode(14, 29); // stacks to 5
 constexpr int kBless = ItemCode(14, 13);        // stacks to 20
+constexpr int kGemstone = ItemCode(14, 41);
 constexpr int kErrtelDust = ItemCode(12, 144);  // stacks to 10, by its element
 
 constexpr const char* kItems = R"(<?xml version="1.0" encoding="utf-8"?>
@@ -48,6 +49,7 @@ constexpr const char* kItems = R"(<?xml version="1.0" encoding="utf-8"?>
     <Item Index="15" Width="1" Height="1" Serial="0" Option="0" Drop="1" Name="Zen" Dump="1"/>
     <Item Index="29" Width="1" Height="1" Serial="0" Option="0" Drop="1" Name="Symbol" Durability="1" Dump="1"
       Overlap="5"/>
+    <Item Index="41" Width="1" Height="1" Serial="1" Option="0" Drop="1" Name="Gemstone" Durability="1" Dump="1"/>
   </Section>
 </ItemList>
 )";

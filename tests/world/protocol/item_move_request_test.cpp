@@ -145,6 +145,51 @@ TEST_F(ItemMoveRequestTest, AMoveIntoABoxWhoseWindowIsClosedIsRefusedForEveryKin
     }
 }
 
+// The gemstone box of the harmony window takes the gemstone only; an equipment place takes the item whose slot it
+// is (the hands take either hand's item).
+TEST_F(ItemMoveRequestTest, BoxesAndEquipmentPlacesTakeOnlyTheirItems)
+{
+    constexpr int kGemstoneBox = BOX_HARMONY_FIRST;
+    User().Class = 1;
+    User().Strength = 500;
+    User().Dexterity = 500;
+    User().Level = 400;
+    std::fill(User().pChaosBoxMap, User().pChaosBoxMap + CHAOS_BOX_POSITIONS, GRID_FREE);
+    User().m_IfState.use = 1;
+    User().m_IfState.type = 7;
+    const CItem sword = Make(kSword, 0, 0x6005);
+    const CItem helm = Make(kHelm, 0, 0x6006);
+    const CItem gemstone = Make(kGemstone, 0, 0x6007);
+    Carry(sword, 12);
+    Carry(helm, 14);
+    Carry(gemstone, 16);
+    struct Case
+    {
+        const char* what;
+        int source;
+        const CItem& item;
+        int targetKind, target;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a sword into the gemstone box", 12, sword, kGemstoneBox, 0, false},
+        {"a helm on the armour place", 14, helm, BOX_INVENTORY, 3, false},
+        {"a sword on the helm place", 12, sword, BOX_INVENTORY, 2, false},
+        {"the gemstone into the gemstone box", 16, gemstone, kGemstoneBox, 0, true},
+        {"a sword in the left hand", 12, sword, BOX_INVENTORY, 1, true},
+        {"a helm on the helm place", 14, helm, BOX_INVENTORY, 2, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const uint8_t taken = c.targetKind == BOX_INVENTORY ? 0 : static_cast<uint8_t>(c.targetKind);
+        EXPECT_EQ(Answer(c.taken ? taken : 0xFF, static_cast<uint8_t>(c.target), c.item),
+                  Move(BOX_INVENTORY, c.source, c.item, c.targetKind, c.target));
+        EXPECT_EQ(!c.taken, User().pInventory[c.source].IsItem());
+    }
+    EXPECT_EQ(0x6007u, User().pChaosBox[0].m_Serial);
+}
+
 TEST_F(ItemMoveRequestTest, AnEquippedItemIsSeenByTheViewersWithItsGlow)
 {
     User().Class = 1;

@@ -166,6 +166,21 @@ TEST_F(NpcShopTest, APurchaseTheMoneyCannotPayIsRefusedAndTakesNothing)
     EXPECT_EQ(User().Money, money);
 }
 
+// A potion is priced by its item value (the Money 10 of the small healing draught): 10 x 10 x 10 / 12 = 83, in
+// whole tens per piece: 80 zen, and the money message shows what is left.
+TEST_F(NpcShopTest, APotionCostsWhatItsValueSays)
+{
+    Send(CGTalkRequestRecv, C1(0x30, -1, {0x00, kNpc}));
+    const int shopPosition = ShopPositionOf(ItemCode(14, 1));
+    ASSERT_GE(shopPosition, 0);
+    sent_.clear();
+    Send(CGBuyRequestRecv, C1(0x32, -1, {static_cast<uint8_t>(shopPosition)}));
+    ASSERT_EQ(SentTo(kFirstUser, 0x32).size(), 1u);
+    EXPECT_EQ(User().Money, 100000 - 80);
+    const Bytes money = {0xC3, 0x12, 0x22, 0xFE, 0, 0, 0x00, 0x01, 0x86, 0x50, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(SentTo(kFirstUser, 0x22), std::vector<Bytes>{money}) << "99920, high byte first";
+}
+
 TEST_F(NpcShopTest, ATalkSixCellsAwayIsIgnored)
 {
     User().X = User().TX = 142;

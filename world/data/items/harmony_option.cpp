@@ -61,6 +61,11 @@ bool CJewelOfHarmonySystem::HasHarmonyOption(const CItem& item) const
     return GetHarmonyOptionType(item) != 0;
 }
 
+bool CJewelOfHarmonySystem::IsGemstone(int code) const
+{
+    return code == gemstone_;
+}
+
 int CJewelOfHarmonySystem::GetHarmonyItemClass(int code)
 {
     if (code >= 0 && code < ItemCode(5, 0))

@@ -2,6 +2,8 @@
 // The harmony options of items: the settings of "HarmonySystem.ini", the option table, the tests the rest of the
 // server asks of an item, the option draw, the per-character sums, the trade rule, and the refining, smelting and
 // restore jobs of the harmony NPCs (item crafting, world/crafting/jewel_of_harmony*.cpp).
+#include "world/data/items/item_attribute.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -89,6 +91,8 @@ public:
     // Refining, smelting and restore.
     bool IsSmeltableItem(const CItem& item) const;
     bool IsRefiningStone(int code) const { return code == lowerStone_ || code == higherStone_; }
+    // The one item the gemstone box takes.
+    bool IsGemstone(int code) const;
     void RefiningStoneMix(int index);
     void RefiningStoneMassMix(int index, int count);
     void RestoreStrengthenItem(int index);
@@ -107,7 +111,7 @@ private:
     HarmonyOptionRecord options_[HARMONY_CLASS_COUNT][HARMONY_OPTION_COUNT];
     std::map<int, int> smeltLimits_;
     bool optionTableLoaded_ = false;
-    int gemstone_ = 0;
+    int gemstone_ = ItemCode(14, 41); // the settings reader fixes the same code
     int harmonyJewel_ = 0;
     int lowerStone_ = 0;
     int higherStone_ = 0;

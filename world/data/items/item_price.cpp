@@ -353,9 +353,9 @@ void CItem::ComputePrice()
         g = d * 30000;
     else if (code == C(13, 146))
         g = 600000;
-    else if (attr.Value != 0)
+    else if (m_Value != 0)
     {
-        g = static_cast<uint64_t>(attr.Value) * attr.Value * 10 / 12;
+        g = static_cast<uint64_t>(m_Value) * m_Value * 10 / 12;
         if (In(code, 14, 0, 8))
         {
             // Potions are priced by the stack and skip the finishing steps.

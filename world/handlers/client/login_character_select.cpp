@@ -307,9 +307,6 @@ void CGLoginRecv(const uint8_t* packet, int length, int index)
         CopyField(user->MachineID, machineId, CL::kMachineIdSize);
         user->VipType = 0;
         user->AccountUnlocked = 0;
-        user->EventByte255 = 255;
-        user->FeatureTick = now;
-        user->FeatureTick64 = GetTickCount64();
     }
     IssueAnswerTicket(AnswerKind::Login, index, std::string(account, strnlen(account, CL::kAccountSize)));
     AccountRequestSend(request, account);

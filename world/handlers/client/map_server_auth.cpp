@@ -83,7 +83,6 @@ void CGMapServerAuthRecv(const uint8_t* packet, int length, int index)
     if (USER_DATA* user = obj.lpUserData)
     {
         user->LastManStandingEntry = 0;
-        user->EventByte255 = 255;
         // The header-check and hit-hack reports count their silence from the arrival.
         user->RecvHeaderTick = now;
         user->HitHackTick = GetTickCount64();
