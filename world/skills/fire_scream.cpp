@@ -18,17 +18,16 @@ namespace
 {
 constexpr int kSplashMessage = 54;
 constexpr int kCloakBuff = 18;
-// The event-entry field that holds an object's chaos castle room (-1 none).
-constexpr int kChaosCastleRoomEntry = 2;
 
 bool IsPlaying(const OBJECT_DATA& o)
 {
     return o.Connected == PLAYER_PLAYING;
 }
 
-int ChaosCastleRoom(const OBJECT_DATA& o)
+// Both stand in one chaos castle: the room its entry gives a player and its placing a monster (255 none).
+bool InOneChaosCastle(const OBJECT_DATA& c, const OBJECT_DATA& t)
 {
-    return o.EventEntryIndex[kChaosCastleRoomEntry];
+    return c.ChaosCastleIndex < CHAOS_CASTLE_COUNT && c.ChaosCastleIndex == t.ChaosCastleIndex;
 }
 
 bool SplashReaches(const OBJECT_DATA& a, const OBJECT_DATA& t, const OBJECT_DATA& c, int kind)
@@ -37,7 +36,7 @@ bool SplashReaches(const OBJECT_DATA& a, const OBJECT_DATA& t, const OBJECT_DATA
         return true;
     if (IsUser(t) && IsUser(a) && c.Type != OBJ_NPC)
         return true;
-    if (ChaosCastleRoom(c) != -1 && ChaosCastleRoom(c) == ChaosCastleRoom(t))
+    if (InOneChaosCastle(c, t))
         return true;
     if (!rules::IsCastleSiegeServer() || kind == OBJ_NPC || c.MapNumber != SIEGE_MAP ||
         gWorldState.castleSiege.State != SIEGE_STATE_STARTSIEGE)
