@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 using namespace attack;
 
@@ -285,6 +286,18 @@ void ComboBonus(AttackHit& hit, int& reportedSkill)
     reportedSkill = kComboSkill;
 }
 
+// The stamina-drain chance: the circle shield's own rate under buff 216, the master buff's under 221 or 222, the
+// greater when both are held; no roll at all without any of them.
+std::optional<float> DrainChance(OBJECT_DATA& a)
+{
+    std::optional<float> chance;
+    if (HasBuff(a, 216))
+        chance = a.CircleShieldRate;
+    if (HasBuff(a, 221) || HasBuff(a, 222))
+        chance = std::max(chance.value_or(a.BuffChanceRate), a.BuffChanceRate);
+    return chance;
+}
+
 // Steps 12-13: the attacker's buffs hand their debuffs on and drain stamina.
 void FollowUpBuffs(AttackHit& hit)
 {
@@ -303,8 +316,8 @@ void FollowUpBuffs(AttackHit& hit)
             gObjAddBuffEffect(&t, 137, 18, static_cast<int>(v / 100.0 * 200 + 200), 0, 0, 10, 0, kNoCaster);
         t.LastAttacker = &a;
     }
-    if ((HasBuff(a, 216) || HasBuff(a, 221) || HasBuff(a, 222)) &&
-        static_cast<float>(RandomBelow(100)) < a.BuffChanceRate)
+    const std::optional<float> chance = DrainChance(a);
+    if (chance && static_cast<float>(RandomBelow(100)) < *chance)
     {
         const int drain = EffectTotal(a, 89);
         t.BP = std::max(t.BP - drain, 0);

@@ -1,6 +1,6 @@
 // The road of one attack: who may hit whom, what is swallowed, the set-up, the computed and the preset roads,
 // and the hit reaching the target's life and both players' damage messages, also through the attack request
-// and the object messages that return damage.
+// and the object messages that return damage; the stamina a circle shield drains.
 #include "tests/world/combat/attack_fixture.h"
 #include "world/combat/damage_flags.h"
 #include "world/economy/custom_attack.h"
@@ -12,10 +12,13 @@
 #include "world/events/world/kundun_event.h"
 #include "world/monsters/monster_bosses.h"
 #include "world/data/skills/magic_damage.h"
+#include "world/base/lua_host.h"
+#include "world/objects/buff_operations.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/object_tick.h"
 #include "world/handlers/client/attack_requests.h"
 #include "world/handlers/client/protocol_core.h"
+#include "world/skills/master_skill_tree.h"
 #include "world/social/guild_class.h"
 #include "world/wire/client/party.h"
 
@@ -582,4 +585,95 @@ TEST_F(AttackResolutionTest, ReturnedDamageComesBackAsAPresetHit)
     O(kTarget).DamageReflect = 20;
     gObjUserMessageProc(&O(kTarget), 10, kAttacker, 70);
     EXPECT_DOUBLE_EQ(O(kAttacker).Life, 860.0);
+}
+
+namespace
+{
+// A grow lancer with the circle shield and the master chance buff 703 in his list, the skill script giving the
+// circle shield the test's rate, and a target with stamina to lose.
+class CircleShieldTest : public AttackResolutionTest
+{
+public:
+    static constexpr int kShieldValue = 15; // the script's buff value: effect 89's total
+
+    void SetUp() override
+    {
+        AttackResolutionTest::SetUp();
+        table_ = gMagicDamage;
+        gMagicDamage = CMagicDamage{};
+        gMagicDamage.LoadSkillTable(dir_.Write("SkillList.xml", R"(<?xml version="1.0"?>
+<SkillList>
+  <Skill Index="272" Name="Circle shield" Damage="0" Distance="0" GrowLancer="1"/>
+  <Skill Index="703" Name="Chance buff" Damage="703" Distance="0" UseType="3" Rank="1" GrowLancer="3"/>
+</SkillList>
+)"));
+        LoadBuffTable({216, 221});
+        gMasterLevelSkillTreeSystem.ResetForTest(20);
+        OBJECT_DATA& k = O(kAttacker);
+        k.Class = 7;
+        k.ChangeUp = 2;
+        k.Mana = k.MaxMana = 100;
+        k.Magic[0].Fill(272, 0);
+        O(kTarget).BP = O(kTarget).MaxBP = 100;
+    }
+    void TearDown() override
+    {
+        gMasterLevelSkillTreeSystem.ResetForTest(0);
+        gMagicDamage = table_;
+        AttackResolutionTest::TearDown();
+    }
+    void ShieldRate(int rate)
+    {
+        const std::string script = "function GrowLancerCircleShield(strength, dexterity, energy) return " +
+                                   std::to_string(kShieldValue) + ", " + std::to_string(rate) + ", 60 end";
+        ASSERT_TRUE(CObjUseSkill::SkillScript().DoFile(dir_.Write("RegularSkillCalc.lua", script)));
+    }
+    // The lancer's client asks for the skill on himself.
+    void Cast(int skill)
+    {
+        Advance(1000);
+        const Bytes cast = {0xC1, 0x07, 0x19, static_cast<uint8_t>(kAttacker >> 8), static_cast<uint8_t>(skill >> 8),
+                            static_cast<uint8_t>(kAttacker & 0xFF), static_cast<uint8_t>(skill)};
+        CGMagicAttack(cast.data(), static_cast<int>(cast.size()), kAttacker);
+    }
+
+    CMagicDamage table_;
+};
+} // namespace
+
+// The circle shield rolls its own rate for the stamina it drains; beside the master chance buff the greater
+// chance rolls. A drain takes the shield's value twice.
+TEST_F(CircleShieldTest, TheCircleShieldDrainsItsTargetsStaminaAtItsOwnRate)
+{
+    struct Case
+    {
+        const char* name;
+        int shieldRate;  // the script's rate for skill 272
+        int masterValue; // the value of skill 703 at its level (its chance is that + 10); -1: not cast
+        int bpLost;
+    };
+    const Case cases[] = {
+        {"a sure shield rate drains twice the shield's value", 100, -1, 2 * kShieldValue},
+        {"a shield rate of 0 drains nothing", 0, -1, 0},
+        {"a sure master chance beside a shield rate of 0", 0, 90, 2 * kShieldValue},
+        {"a sure shield rate beside a master chance of 10", 100, 0, 2 * kShieldValue},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ShieldRate(c.shieldRate);
+        Cast(272);
+        ASSERT_TRUE(gObjHasBuffEffect(&O(kAttacker), 216));
+        if (c.masterValue >= 0)
+        {
+            gMasterLevelSkillTreeSystem.SetValueRowForTest(703, 0, {static_cast<float>(c.masterValue)});
+            O(kAttacker).Magic[1].Fill(703, 1);
+            Cast(703);
+            ASSERT_TRUE(gObjHasBuffEffect(&O(kAttacker), 221));
+        }
+        ASSERT_FALSE(HitUntilDamage(kAttacker, kTarget).empty());
+        EXPECT_EQ(O(kTarget).BP, 100 - c.bpLost);
+    }
 }
