@@ -78,11 +78,10 @@ def test_what_the_first_world_server_kept_while_its_players_moved_on_never_lands
             assert stored_row(database, name) == newer[name], (name, kestrin.output())
         assert holders(database, NAMES, 0x7B01) == [(GIVER[1], BAG)]
         assert zen_of(database, NAMES) == total
+        # (The trade's joint save gave its place to the two character saves kept after it.)
         for name in NAMES:
             assert kestrin.has(f"[Kestrin] Valdor(0) save 0x07 of character [{name}] refused: Valdor(1) loaded it "
                                "since"), kestrin.output()
-        assert kestrin.has(f"[Kestrin] Valdor(0) save 0x0A of character [{GIVER[1]}] refused: Valdor(1) loaded it "
-                           "since"), kestrin.output()
     finally:
         for client in clients:
             client.close()

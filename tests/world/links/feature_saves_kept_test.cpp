@@ -413,8 +413,9 @@ TEST_F(FeatureSavesKeptTest, EveryKeptSaveIsTheFrameTheStorageServiceIsShownTwic
              g_EventMapPointIntegration.Set_EventMapEnterCount(&c);
          }},
     };
-    ConnectStorage();
-    std::vector<std::pair<std::string, size_t>> made; // each step's label and the frames it kept
+    // The link is ready, so that each step's frames go out as it makes them: a waiting save would give its place
+    // to a newer one of the same records, and the file holds every frame once.
+    ConnectStorageAccepted();
     OnLoop([&] {
         platform::SetTimeForTest(moment);
         gBuffScriptLoader.Load(dir.Write("BuffEffectManager.xml", kPeriodBuffXml));
@@ -432,35 +433,34 @@ TEST_F(FeatureSavesKeptTest, EveryKeptSaveIsTheFrameTheStorageServiceIsShownTwic
         a.pInventory[42].m_Serial = 902;
         gPeriodItemEx.Initialize();
         ASSERT_GE(gPeriodItemEx.AddUser(&a), 0);
-        for (const Step& step : steps)
-        {
+    });
+    std::vector<std::string> lines;
+    for (const Step& step : steps)
+    {
+        OnLoop([&] {
             if (std::string(step.what) == "character with its records")
                 EverythingToSave(); // the bomb hunt under way again, after its reward
-            const size_t before = KestrinSaveQueueFrames();
             step.run();
-            made.emplace_back(step.what, KestrinSaveQueueFrames() - before);
+        });
+        size_t count = 0;
+        while (!kestrin_.Quiet())
+        {
+            auto frame = kestrin_.ReadFrame();
+            ASSERT_TRUE(frame.has_value()) << step.what;
+            // What goes out directly (the bomb hunt's log) is no kept save.
+            const bool bombHuntLog = (*frame)[0] == 0xC1 && (*frame)[2] == 0xE8 && (*frame)[3] == 0x23;
+            if (IsConfirmation(*frame) || bombHuntLog)
+                continue;
+            lines.push_back(frame_text::Line(std::string(step.what) + " #" + std::to_string(count++), *frame));
         }
-        gPeriodItemEx.RemoveUser(&a);
+        EXPECT_GT(count, 0u) << step.what;
+    }
+    OnLoop([&] {
+        gPeriodItemEx.RemoveUser(&gObj[kUser]);
         platform::SetTimeForTest(std::nullopt);
         gBuffScriptLoader = buffs;
         gItemAddOption = options;
     });
-    // What went out directly meanwhile (the bomb hunt's log) is no kept save.
-    while (!kestrin_.Quiet())
-        ASSERT_TRUE(kestrin_.ReadFrame().has_value());
-    ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
-    size_t total = 0;
-    for (const auto& [what, count] : made)
-    {
-        EXPECT_GT(count, 0u) << what;
-        total += count;
-    }
-    const std::vector<Bytes> sent = Read(total);
-    ASSERT_EQ(sent.size(), total);
-    std::vector<std::string> lines;
-    for (const auto& [what, count] : made)
-        for (size_t n = 0; n < count; ++n)
-            lines.push_back(frame_text::Line(std::string(what) + " #" + std::to_string(n), sent[lines.size()]));
     const std::string file = KeptSavesFile();
     if (std::getenv("KEPT_SAVES_WRITE") != nullptr)
     {
