@@ -51,6 +51,7 @@ const KsHeldSave kHeldSaves[] = {
     {0x18, 0x34, S::Byte3Or4, Account(8), None},                               // cash-shop period times
     {0x6F, 0x00, S::Byte4, Character(23), None},                               // sold items
     {0xEF, 0xFC, S::Byte3, Character(4), None},                                // event-map entry counts
+    {0x79, 0x04, S::Byte3, Account(8), None},                                  // play time
 };
 
 void AddNames(const KsHeldSave::Field& field, const uint8_t* frame, int size, KsSaveHolders& holders,

@@ -41,6 +41,7 @@ const std::pair<const char*, const char*> kTables[] = {
     {"entry counts", "SELECT Name, BloodCastle, ChaosCastle, DevilSquare, DoppelGanger, ImperialGuardian, "
                      "IllusionTempleRenewal FROM vyronline.T_EventMapEnterLimit ORDER BY Name"},
     {"player kills", "SELECT Victim, Killer, KillDate FROM vyronline.C_PlayerKiller_Info ORDER BY 1, 2, 3"},
+    {"play time", "SELECT AccountID, PlayTime, Grade FROM vyronline.T_PlayTimeEvent ORDER BY AccountID"},
 };
 
 using Tables = std::map<std::string, std::string>;
@@ -141,6 +142,7 @@ TEST_F(KeptSavesTwice, SavesOfCharactersAnotherServerLoadedSinceAreRefusedAndThe
     EXPECT_TRUE(log.Has("[Kestrin] Valdor(0) save 0x07 of character [Aldric] refused: Valdor(1) loaded it since"));
     EXPECT_TRUE(log.Has("[Kestrin] Valdor(0) save 0x09 of account [test1] refused: Valdor(1) loaded it since"));
     EXPECT_TRUE(log.Has("[Kestrin] Valdor(0) save 0x57 of character [Aldric] refused: Valdor(1) loaded it since"));
+    EXPECT_TRUE(log.Has("[Kestrin] Valdor(0) save 0x79 of account [test1] refused: Valdor(1) loaded it since"));
     // The move that waited for its save is called off: the answer says not stored, with the move's ticket.
     const Bytes moved = peers.Last(0x0C);
     ASSERT_EQ(moved.size(), 22u);

@@ -16,6 +16,7 @@
 #include "world/data/skills/buff_script_loader.h"
 #include "world/data/user_data.h"
 #include "world/economy/hunting_record.h"
+#include "world/economy/play_time_event.h"
 #include "world/economy/restore_item.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/unity_battle_field.h"
@@ -403,6 +404,16 @@ TEST_F(FeatureSavesKeptTest, EveryKeptSaveIsTheFrameTheStorageServiceIsShownTwic
         {"player kill", [] { GDReqSavePlayerKill(kCorvin, kUser); }},
         {"entry counts reset", [] { g_EventMapPointIntegration.ResetAllEnterCount(); }},
         {"move with its records", [] { EXPECT_EQ(GJSetCharacterMoveInfo(gObj[kUser], kUser, 77), 1); }},
+        {"play time",
+         [] {
+             OBJECT_DATA& o = gObj[kUser];
+             o.PlayTimeLoaded = 1;
+             o.PlayTimeGrade = 2;
+             o.PlayTime = 700;
+             g_PlayTimeEvent.SetSettings({1, 14, 10, 3600});
+             g_PlayTimeEvent.GDReqSavePlayTime(kUser);
+             g_PlayTimeEvent.SetSettings({});
+         }},
         {"another server's entry counts",
          [] {
              OBJECT_DATA& c = gObj[kCorvin];
