@@ -5,25 +5,17 @@
 #include "world/combat/item_option_bonuses.h"
 #include "world/combat/set_item_options.h"
 #include "world/objects/shield_bp_maxima.h"
-#include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/lua_host.h"
 #include "world/data/items/item_attribute.h"
 #include "world/data/object_table.h"
+#include "world/items/inventory.h"
 #include "world/objects/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
 
 #include <algorithm>
 
 CObjCalCharacter gObjCalCharacter;
-
-namespace
-{
-int RequirementLevel(const OBJECT_DATA& obj)
-{
-    return gConfigArdo.UseLvlANDMLonEquipItem == 1 ? calc::LevelAndMaster(obj) : obj.Level;
-}
-}
 
 bool gObjCheckItemRequirements(const OBJECT_DATA& obj, const CItem& item)
 {
@@ -40,7 +32,7 @@ bool gObjCheckItemRequirements(const OBJECT_DATA& obj, const CItem& item)
         return false;
     if (attr.RequireEnergy != 0 && obj.Energy + obj.AddEnergy < item.m_RequireEnergy)
         return false;
-    if (attr.RequireLevel != 0 && RequirementLevel(obj) < item.m_RequireLevel)
+    if (attr.RequireLevel != 0 && EquipRequirementLevel(obj) < item.m_RequireLevel)
         return false;
     if (item.m_Code <= 5632)
     {

@@ -18,6 +18,9 @@ int gObjCheckLevelUp(OBJECT_DATA* lpObj, int64_t gain, int monsterClass, const c
 void gObjGrowMaximaOfLevel(OBJECT_DATA& lpObj);
 // One level up from the next-level experience: points, maxima, next threshold and the level-up message.
 void gObjRaiseOneLevel(OBJECT_DATA& lpObj);
+// An event reward's experience: added while the sum stays below the next threshold, else one level up with what
+// passes the threshold dropped, as any gain of experience gives. true when the level rose.
+bool gObjAddRewardExperience(OBJECT_DATA& lpObj, uint64_t gain);
 // stat 0 strength, 1 dexterity, 2 vitality, 3 energy, 4 command; 1 when a point was spent.
 int gObjSpendLevelUpPoint(int stat, OBJECT_DATA* lpObj);
 

@@ -47,7 +47,6 @@ void USER_DATA::UserDataResetFigures(bool full)
     HelperMinutes = 0;
     HelperLastTick = 0;
     DrainSkillB = {};
-    ElfAttackBuffBonus = ElfDefenseBuffBonus = 0;
     BPRegenBonus = 0;
     KeepBoxes = 0;
     GensInfluence = 0;

@@ -120,6 +120,18 @@ void gObjRaiseOneLevel(OBJECT_DATA& lpObj)
     LevelUp(lpObj);
 }
 
+bool gObjAddRewardExperience(OBJECT_DATA& lpObj, uint64_t gain)
+{
+    const uint64_t total = static_cast<uint64_t>(lpObj.Experience) + gain;
+    if (total < lpObj.NextExp)
+    {
+        lpObj.Experience = static_cast<uint32_t>(total);
+        return false;
+    }
+    LevelUp(lpObj);
+    return true;
+}
+
 bool gObjIsMasterLevel(const OBJECT_DATA& lpObj)
 {
     return lpObj.Level >= MAX_CHARACTER_LEVEL && lpObj.ChangeUp >= 2;

@@ -329,7 +329,8 @@ void gObjShieldRegen(OBJECT_DATA* lpObj)
         o.ShieldRegenTick = now;
         return;
     }
-    const int v = static_cast<int>(static_cast<double>(o.Item380OptionSums.Sum(k380ShieldRaise) + 100) * (full / 30) / 100.0 / 25.0);
+    const int raise = o.Item380OptionSums.Sum(k380ShieldRaise);
+    const int v = static_cast<int>(static_cast<double>(raise + 100) * (full / 30) / 100.0 / 25.0);
     const uint32_t elapsed = now - o.ShieldRegenTick;
     int a = 0;
     if (elapsed >= 25000)

@@ -354,12 +354,7 @@ void CChaosCastle::LevelUp(OBJECT_DATA& o, int64_t gain)
         Notice(o.m_Index, 45);
         return;
     }
-    if (static_cast<int64_t>(o.Experience) + gain < static_cast<int64_t>(o.NextExp))
-    {
-        o.Experience += static_cast<uint32_t>(gain);
-        return;
-    }
-    gObjRaiseOneLevel(o);
+    gObjAddRewardExperience(o, static_cast<uint64_t>(gain));
 }
 
 void CChaosCastle::RewardBattlefield(int castle, int slot, int winner)

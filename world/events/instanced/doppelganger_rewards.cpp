@@ -548,13 +548,8 @@ void CDoppelGangerRenewal::GiveRewardExp(int user, int64_t experience)
                 o.AccountID, o.Name, o.Level, static_cast<long long>(o.Experience), static_cast<int>(experience));
     if (o.Level >= 400)
         return;
-    if (static_cast<uint64_t>(o.Experience) + static_cast<uint64_t>(experience) < o.NextExp)
-    {
-        o.Experience += static_cast<uint32_t>(experience);
+    if (!gObjAddRewardExperience(o, static_cast<uint64_t>(experience)))
         return;
-    }
-    // One level a reward, as any gain of experience gives: what passes the threshold is dropped.
-    gObjRaiseOneLevel(o);
     if (o.Level >= 400 && o.PartyNumber >= 0)
         if (const PARTY_DATA* party = gParty.Get(o.PartyNumber))
         {

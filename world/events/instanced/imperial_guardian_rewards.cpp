@@ -157,14 +157,7 @@ void CImperialGuardian::AddRewardExp(int index, int64_t experience)
         NoticeOfText(index, 1, 45);
         return;
     }
-    const uint64_t total = static_cast<uint64_t>(o.Experience) + static_cast<uint64_t>(std::max<int64_t>(0, experience));
-    if (total < o.NextExp)
-    {
-        o.Experience = static_cast<uint32_t>(total);
-        return;
-    }
-    // One level a reward, as any gain of experience gives: what passes the threshold is dropped.
-    gObjRaiseOneLevel(o);
+    gObjAddRewardExperience(o, static_cast<uint64_t>(std::max<int64_t>(0, experience)));
 }
 
 void CImperialGuardian::OnBossKilled(OBJECT_DATA* killer, OBJECT_DATA* monster)
