@@ -258,8 +258,8 @@ class Member:
 
 
 class Cls:
-    def __init__(self, key, name, file, line, outer):
-        self.key, self.name, self.file, self.line, self.outer = key, name, file, line, outer
+    def __init__(self, key, name, file, line):
+        self.key, self.name, self.file, self.line = key, name, file, line
         self.bases, self.members, self.order, self.methods = [], {}, [], defaultdict(list)
         self.has_ctor = False
         self.scoped = file.startswith(SCOPE)
@@ -411,8 +411,7 @@ class Outline:
 
 def outline(src):
     out = Outline(src.path)
-    T, M = src.T, src.M
-    walk_scope(src, out, 0, len(T), None, [])
+    walk_scope(src, out, 0, len(src.T), None, [])
     return out
 
 
@@ -424,7 +423,7 @@ def walk_scope(src, out, start, end, cls, ns):
     while i < end:
         t = T[i]
         if t == ";":
-            finish_statement(src, out, stmt, cls, ns, i)
+            finish_statement(src, out, stmt, cls, i)
             stmt = []
             i += 1
             continue
@@ -434,7 +433,7 @@ def walk_scope(src, out, start, end, cls, ns):
             continue
         if t == "{":
             close = M[i] if M[i] > i else end - 1
-            kind = brace_kind(T, M, stmt, i)
+            kind = brace_kind(T, stmt, i)
             if kind == "namespace":
                 name = stmt[1] if len(stmt) > 1 and is_ident(stmt[1]) else ("(anon:%s)" % src.path
                                                                            if stmt[:1] == ["namespace"] else None)
@@ -467,7 +466,7 @@ def walk_scope(src, out, start, end, cls, ns):
                     i += 1
                 continue
             if kind == "function":
-                func_definition(src, out, stmt, i, close, cls, ns)
+                func_definition(src, out, stmt, i, close, cls)
                 stmt = []
                 i = close + 1
                 continue
@@ -479,7 +478,7 @@ def walk_scope(src, out, start, end, cls, ns):
         i += 1
 
 
-def brace_kind(T, M, stmt, i):
+def brace_kind(T, stmt, i):
     if not stmt:
         return "block"
     s = strip_template(stmt)
@@ -487,8 +486,6 @@ def brace_kind(T, M, stmt, i):
         return "namespace"
     if s and s[0] == "enum":
         return "enum"
-    if s and s[0] in ("struct", "class", "union") and "(" not in s:
-        return "class"
     if s[:1] == ["typedef"] and len(s) > 1 and s[1] in ("struct", "union", "class"):
         return "class"
     if s and s[0] in ("struct", "class", "union") and index_top(s, "(") < 0:
@@ -589,15 +586,14 @@ def open_class(src, out, stmt, brace, close, outer, ns):
         key = "%s<anon@%s:%d>" % (prefix, src.path, src.L[brace])
     else:
         key = prefix + name
-    c = Cls(key, name, src.path, src.L[brace], outer.key if outer is not None else None)
+    c = Cls(key, name, src.path, src.L[brace])
     c.bases = bases
     out.classes.append(c)
     out.class_at.append((brace, close, key))
-    c._src_ns = ns
     return c
 
 
-def finish_statement(src, out, stmt, cls, ns, end):
+def finish_statement(src, out, stmt, cls, end):
     s = strip_template(stmt)
     if not s:
         return
@@ -617,19 +613,18 @@ def finish_statement(src, out, stmt, cls, ns, end):
     if "operator" in s and anon_type is None:
         eq = -1
     if lp >= 0 and (eq < 0 or lp < eq) and (br < 0 or lp < br) and anon_type is None:
-        f = declaration(src, s[:], cls, ns, end, None)
+        f = declaration(src, s[:], cls, end, None)
         if f is not None:
             f.tparams = template_params(stmt)
             out.protos.append(f)
             if cls is not None:
-                cls_ob = cls
-                cls_ob.methods[f.name].append(f)
-                if f.name == cls_ob.name:
-                    cls_ob.has_ctor = True
+                cls.methods[f.name].append(f)
+                if f.name == cls.name:
+                    cls.has_ctor = True
             return
         if cls is not None:
             return
-    static = any(t in ("static", "constexpr") for t in s[:3]) or s[0] == "extern" and False
+    static = any(t in ("static", "constexpr") for t in s[:3])
     declarators = split_top(s)
     if not declarators:
         return
@@ -697,7 +692,7 @@ def declarator(toks):
     return name, typ, array, default
 
 
-def declaration(src, s, cls, ns, end, body):
+def declaration(src, s, cls, end, body):
     """A routine declared by the statement tokens s (its parameter list the first top-level parentheses)."""
     lp = index_top(s, "(")
     if lp <= 0:
@@ -753,7 +748,7 @@ def match_in(s, k):
     return -1
 
 
-def func_definition(src, out, stmt, brace, close, cls, ns):
+def func_definition(src, out, stmt, brace, close, cls):
     s = strip_template(stmt)
     # a constructor's initialiser list: cut it off at the `:` after the parameter list
     lp = index_top(s, "(")
@@ -766,7 +761,7 @@ def func_definition(src, out, stmt, brace, close, cls, ns):
     tail = s[pclose + 1:]
     if "->" in tail and ":" not in tail:
         head = s
-    f = declaration(src, head, cls, ns, brace, (brace, close))
+    f = declaration(src, head, cls, brace, (brace, close))
     if f is None:
         return
     f.tparams = template_params(stmt)
@@ -1029,11 +1024,8 @@ class Scanner:
         self.ptm_pending = []              # (member, position, callee info)
         # routine bodies of this file, sorted, and the class bodies
         self.funcs = sorted((f for f in outline_.funcs if f.body), key=lambda f: f.body[0])
-        self.func_starts = [f.body[0] for f in self.funcs]
         self.class_at = sorted(outline_.class_at)
         self.decls = defaultdict(list)  # name -> [(pos, scope end, type tokens or ('auto', init range, kind))]
-        self.decl_pos = {}
-        self.aliases = outline_.aliases
         self._auto_busy = set()
         # the routine each token lies in (the innermost: later starts overwrite)
         self.fat = [None] * len(self.T)
@@ -1114,7 +1106,7 @@ class Scanner:
                 close = M[j]
                 names = [t for t in T[j + 1:close] if is_ident(t)]
                 if names and close + 1 < n and T[close + 1] in (":", "="):
-                    stop = self.expr_end(close + 2, stop_paren=True)
+                    stop = self.expr_end(close + 2)
                     self.decls[names[-1]].append((close - 1, self.scope_end(close - 1),
                                                   ("auto", (close + 2, stop), T[close + 1], T[i:j])))
                 i = close + 1
@@ -1144,7 +1136,7 @@ class Scanner:
                     init = (j + 2, self.expr_end(j + 2))
                     entry = ("auto", init, "=", typ)
                 elif after == ":":
-                    init = (j + 2, self.expr_end(j + 2, stop_paren=True))
+                    init = (j + 2, self.expr_end(j + 2))
                     entry = ("auto", init, ":", typ)
                 elif after in ("{", "("):
                     entry = ("auto", (j + 2, M[j + 1] if M[j + 1] > 0 else j + 2), "=", typ)
@@ -1159,35 +1151,23 @@ class Scanner:
         """The last position where a declaration at j is seen."""
         T, M = self.T, self.M
         # inside parentheses (parameters, for and if heads): the statement or block after them
-        k = j
-        level = 0
-        while k > 0:
-            k -= 1
-            t = T[k]
-            if t in (")", "]", "}"):
-                if M[k] >= 0:
-                    k = M[k]
-                continue
-            if t == "(":
-                close = M[k]
-                if close < 0:
-                    break
-                m = close + 1
-                while m < len(T) and T[m] not in ("{", ";") and m < close + 40:
-                    if T[m] in ("(", "[") and M[m] > 0:
-                        m = M[m]
-                    m += 1
-                if m < len(T) and T[m] == "{" and M[m] > 0:
-                    return M[m]
-                return m
-            if t in ("{", ";"):
-                break
+        k = self.enclosing(j - 1, ("(", "{", ";"))[0]
+        if k >= 0 and T[k] == "(" and M[k] >= 0:
+            close = M[k]
+            m = close + 1
+            while m < len(T) and T[m] not in ("{", ";") and m < close + 40:
+                if T[m] in ("(", "[") and M[m] > 0:
+                    m = M[m]
+                m += 1
+            if m < len(T) and T[m] == "{" and M[m] > 0:
+                return M[m]
+            return m
         e = self.encl[j]
         if e >= 0 and M[e] > 0:
             return M[e]
         return len(T)
 
-    def expr_end(self, k, stop_paren=False):
+    def expr_end(self, k):
         T, M = self.T, self.M
         n = len(T)
         while k < n:
@@ -1215,10 +1195,10 @@ class Scanner:
         return None
 
     # -- classes of expressions --------------------------------------------------------------------------------
-    def type_class(self, entry, near_pos):
+    def type_class(self, entry):
         """Class key of a declaration entry."""
         if isinstance(entry, tuple):
-            _, (a, b), how, typ = entry
+            _, (a, b), _, _ = entry
             key = id(entry)
             if key in self._auto_busy:
                 return None
@@ -1268,9 +1248,9 @@ class Scanner:
                             keys.add(self.tree.class_of_type(f.ret, f.file))
                     if len(keys) == 1:
                         return keys.pop()
-                return self.call_class(k - 1, j, lo)
+                return self.call_class(k - 1, lo)
             if is_ident(p) and p not in CONTROL:
-                return self.call_class(j - 1, j, lo)
+                return self.call_class(j - 1, lo)
             # parentheses around an expression, maybe a dereference
             a, b = j + 1, i - 1
             while a <= b and T[a] in ("*", "&"):
@@ -1321,7 +1301,7 @@ class Scanner:
             return f.cls if f else self.class_body_at(i)
         d = self.local_type(t, i)
         if d is not None:
-            return self.type_class(d[1], i)
+            return self.type_class(d[1])
         own = self.own_class(i)
         if own:
             m = self.tree.member(own, t)
@@ -1331,6 +1311,11 @@ class Scanner:
         if g is not None:
             return self.tree.class_of_type(g, self.src.path)
         return None
+
+    def member_before(self, k, lo=0):
+        """The member named at k of the record whose expression ends at k - 2 (`x.name`, `x->name`), or None."""
+        base = self.expr_class(k - 2, lo)
+        return self.tree.member(base, self.T[k]) if base else None
 
     def global_type(self, name):
         own = self.tree.file_globals.get(self.src.path, {}).get(name)
@@ -1376,7 +1361,7 @@ class Scanner:
                 out = self.tree.funcs.get(name, [])
         return out
 
-    def call_class(self, name_pos, lparen, lo):
+    def call_class(self, name_pos, lo):
         T = self.T
         name = T[name_pos]
         c = self.tree.lookup_class([name], self.src.path) if T[name_pos - 1] not in (".", "->") else None
@@ -1385,8 +1370,7 @@ class Scanner:
         fs = self.callees(name_pos, lo)
         if not fs:
             if T[name_pos - 1] in (".", "->"):
-                base = self.expr_class(name_pos - 2, lo)
-                m = self.tree.member(base, name) if base else None
+                m = self.member_before(name_pos, lo)
                 if m is not None:
                     return self.tree.member_class(m)
             return None
@@ -1439,8 +1423,7 @@ class Scanner:
         if a > b or self.expr_start(b) != a:
             return None
         if is_ident(T[b]) and T[b - 1] in (".", "->"):
-            base = self.expr_class(b - 2)
-            m = self.tree.member(base, T[b]) if base else None
+            m = self.member_before(b)
             if m is None or (m.array and self.tree.member_class(m) is None):
                 return None
         return self.expr_class(b)
@@ -1452,7 +1435,7 @@ class Scanner:
         for k, t in enumerate(T):
             if t not in ("memcpy", "memmove") or k + 1 >= len(T) or T[k + 1] != "(" or M[k + 1] < 0:
                 continue
-            parts, cur, level, start = [], [], 0, k + 2
+            parts, start = [], k + 2
             j = k + 2
             while j < M[k + 1]:
                 if T[j] in OPEN:
@@ -1490,16 +1473,7 @@ class Scanner:
                 if key is None or key == FOREIGN or not self.tree.classes[key].scoped:
                     continue
                 # the call and the argument's place
-                j, idx = k - 1, 0
-                while j >= 0:
-                    if T[j] in (")", "]", "}") and M[j] >= 0:
-                        j = M[j] - 1
-                        continue
-                    if T[j] == ",":
-                        idx += 1
-                    elif T[j] in ("(", "{", ";"):
-                        break
-                    j -= 1
+                j, idx = self.enclosing(k - 1, ("(", "{", ";"))
                 if j <= 0 or T[j] != "(" or not is_ident(T[j - 1]):
                     continue
                 if T[j - 1] in ("memcpy", "memmove", "memset", "memcmp"):
@@ -1605,13 +1579,9 @@ class Scanner:
 
     def implicit(self, i):
         T = self.T
-        own = None
         f = self.func_at(i)
-        if f is not None and f.cls:
-            own = f.cls
-        elif f is None:
-            own = None
-        if own is None:
+        own = f.cls if f is not None else None
+        if not own:
             return
         name = T[i]
         if self.local_type(name, i) is not None:
@@ -1621,9 +1591,6 @@ class Scanner:
         m = self.tree.member(own, name)
         if m is None:
             return
-        # a constructor's initialiser list
-        if f is not None and f.ctor and i < f.body[0]:
-            pass
         self.account(m, i, i, f)
 
     def record(self, i, base, start):
@@ -1658,14 +1625,7 @@ class Scanner:
         """`.name = value` in a braced initialiser."""
         T, M = self.T, self.M
         # the brace that holds it
-        k = i - 2
-        while k >= 0:
-            if T[k] in (")", "]", "}") and M[k] >= 0:
-                k = M[k] - 1
-                continue
-            if T[k] == "{":
-                break
-            k -= 1
+        k = self.enclosing(i - 2, ("{",))[0]
         key = self.braced_target(k)[0] if k >= 0 else None
         f = self.func_at(i)
         name = T[i]
@@ -1696,7 +1656,7 @@ class Scanner:
             if typ is None:
                 return none
             if isinstance(typ, tuple):
-                return (self.type_class(typ, k), False)
+                return (self.type_class(typ), False)
             return (self.tree.class_of_type(typ, path), listy(typ))
 
         def of_name(name, at):
@@ -1715,8 +1675,7 @@ class Scanner:
         if is_ident(p) and p not in CONTROL:
             if T[k - 2] in (".", "->"):
                 c = self.expr_class(k - 1)
-                base = self.expr_class(k - 3)
-                m = self.tree.member(base, p) if base else None
+                m = self.member_before(k - 1)
                 return (c, bool(m is not None and (m.array or listy(m.type))))
             c = self.tree.lookup_class([p], path)
             if c is not None and c.name == p:
@@ -1739,8 +1698,7 @@ class Scanner:
                 return none
             if q >= 0 and is_ident(T[q]):
                 if q > 0 and T[q - 1] in (".", "->"):
-                    base = self.expr_class(q - 2)
-                    m = self.tree.member(base, T[q]) if base else None
+                    m = self.member_before(q)
                     if m is not None:
                         return (self.tree.member_class(m), m.array or listy(m.type))
                     return none
@@ -1749,20 +1707,8 @@ class Scanner:
             return (self.expr_class(q), False)
         if p in ("{", ",", "("):
             # the bracket that holds it
-            j, idx = k - 1, 0
-            while j >= 0:
-                t = T[j]
-                if t in (")", "]", "}") and M[j] >= 0:
-                    j = M[j] - 1
-                    continue
-                if t == ",":
-                    idx += 1
-                elif t in ("{", "("):
-                    break
-                elif t in (";",):
-                    return none
-                j -= 1
-            if j < 0:
+            j, idx = self.enclosing(k - 1, ("{", "(", ";"))
+            if j < 0 or T[j] == ";":
                 return none
             if T[j] == "{":
                 if j in self.not_init:
@@ -1952,7 +1898,7 @@ class Scanner:
         prev = T[start - 1] if start > 0 else ";"
         if prev in ("?", ":") or nxt == ":":
             # `(c ? a.m : b.m) = value`: an operand of a conditional that is assigned to
-            j = self.opening(start)
+            j = self.enclosing(start - 1, OPEN)[0]
             if j >= 0 and T[j] == "(" and M[j] + 1 < n and (T[M[j] + 1] == "=" or T[M[j] + 1] in COMPOUND) and \
                     "?" in T[j + 1:start]:
                 return self.context(M[j], j, m, f)
@@ -1971,8 +1917,7 @@ class Scanner:
             return self.value_kind(m, rhs), ""
         if prev == "=" and m is not None and nxt in (";", ",", ")") and start >= 4 and T[start - 2] == m.name \
                 and T[start - 3] in (".", "->"):
-            base = self.expr_class(start - 4)
-            if base is not None and self.tree.member(base, m.name) is m:
+            if self.member_before(start - 2) is m:
                 return "copy", ""
         if nxt in COMPOUND:
             rhs = T[e + 2:self.expr_end(e + 2)]
@@ -1991,16 +1936,16 @@ class Scanner:
                             or T[start - 2] in ("return",)):
             before = T[start - 2] if start >= 2 else ";"
             if before in ("(", ",") and nxt in (")", ","):
-                return self.passed(start - 1, e, m, f, address=True)
+                return self.passed(start - 1, m, f, address=True)
             if before == "(" and start >= 3 and T[start - 3] in NO_ACCESS:
                 return None, ""
             return "both", "its address is kept"
         if prev in ("(", ",") and nxt in (")", ","):
-            return self.passed(start, e, m, f, address=False)
+            return self.passed(start, m, f, address=False)
         if prev in ("(", ",") and nxt in ("+", "-") and m is not None and m.array:
             end = self.expr_end(e + 1)
             if end < n and T[end] in (")", ","):
-                return self.passed(start, e, m, f, address=False)
+                return self.passed(start, m, f, address=False)
         if prev == ":" and nxt == ")":
             # range-for
             j = start - 2
@@ -2032,18 +1977,22 @@ class Scanner:
             return "set", ""
         return "read", ""
 
-    def opening(self, k):
-        """Position of the innermost open bracket that holds the token at k, -1 when none."""
+    def enclosing(self, k, stops):
+        """(position of the first token of stops met walking back from k over whole brackets, the commas passed
+        on the way outside them); the position is -1 when there is none."""
         T, M = self.T, self.M
-        j = k - 1
-        while j >= 0:
-            if T[j] in (")", "]", "}") and M[j] >= 0:
-                j = M[j] - 1
+        idx = 0
+        while k >= 0:
+            t = T[k]
+            if t in CLOSE and M[k] >= 0:
+                k = M[k] - 1
                 continue
-            if T[j] in ("(", "[", "{"):
-                return j
-            j -= 1
-        return -1
+            if t in stops:
+                return k, idx
+            if t == ",":
+                idx += 1
+            k -= 1
+        return -1, idx
 
     def in_return(self, k):
         """True when the token at k stands in a return statement (a `?:` of references, say)."""
@@ -2069,30 +2018,15 @@ class Scanner:
         if not (len(rhs) >= 3 and rhs[-1] == m.name and rhs[-2] in (".", "->") and all(
                 is_ident(t) or t in (".", "->", "[", "]") or is_number(t) for t in rhs)):
             return False
-        base = self.expr_class(rhs_end - 3)
-        other = self.tree.member(base, m.name) if base else None
-        return other is m
+        return self.member_before(rhs_end - 1) is m
 
-    def passed(self, s, e, m, f, address):
-        """The expression s..e (with its & when address) is an argument of a call or a list."""
+    def passed(self, s, m, f, address):
+        """The expression starting at s (with its & when address) is an argument of a call or a list."""
         T, M = self.T, self.M
-        k = s - 1
-        idx = 0
-        while k >= 0:
-            t = T[k]
-            if t in (")", "]", "}") and M[k] >= 0:
-                k = M[k] - 1
-                continue
-            if t == ",":
-                idx += 1
-            elif t == "(":
-                break
-            elif t in ("{", "["):
-                return ("both", "its address is kept in a list") if address else ("read", "")
-            elif t in (";",):
-                return "read", ""
-            k -= 1
-        if k <= 0:
+        k, idx = self.enclosing(s - 1, ("(", "{", "[", ";"))
+        if k >= 0 and T[k] in ("{", "["):
+            return ("both", "its address is kept in a list") if address else ("read", "")
+        if k <= 0 or T[k] == ";":
             return "read", ""
         name_pos = k - 1
         name = T[name_pos]
@@ -2119,7 +2053,7 @@ class Scanner:
             if mode == "none":
                 return None, ""
             if mode == "fillset":
-                value = self.argument(k, 2 if name == "fill" else 2)
+                value = self.argument(k, 2)
                 if value is not None and m is not None and self.value_kind(m, value) == "reset":
                     return "reset", ""
                 return "set", ""
@@ -2129,7 +2063,7 @@ class Scanner:
         fs = self.callees(name_pos)
         d = self.local_type(name, name_pos + 1)
         if d is not None and d[0] == name_pos:
-            ck = self.type_class(d[1], name_pos)
+            ck = self.type_class(d[1])
             fs = self.tree.methods(ck, self.tree.classes[ck].name) if ck and ck != FOREIGN else []
         c = self.tree.lookup_class([name], self.src.path) if T[name_pos - 1] not in (".", "->") else None
         if c is not None and c.name == name and not fs:
@@ -2145,8 +2079,6 @@ class Scanner:
                 modes.add(param_mode(ps[idx][0]))
             elif ps and ps[-1][0] == ["..."]:
                 modes.add("value")
-            else:
-                pass
         if not modes:
             return "read", ""
         if modes == {"value"}:
@@ -2311,16 +2243,15 @@ def job_scan(path):
                 f = s.func_at(i)
                 s.ptm_file[base].add(kind[0])
                 if f is not None and src.T[i + 1] in (f.ptm.values() if f.ptm else ()):
-                    ptm.append((f.name, src.T[i + 1], kind[0]))
+                    ptm.append((f.name, kind[0]))
     pend = []
     for m, i, ckey, f, handed in s.ptm_pending:
         callee = None
         if handed is not None:
             callee = (src.T[handed[0]], handed[1], handed[2])
-        pend.append(((m.cls, m.name), src.L[i], f.name if f else None, ckey, sorted(s.ptm_file.get(ckey, ())),
+        pend.append(((m.cls, m.name), src.L[i], f.name if f else None, sorted(s.ptm_file.get(ckey, ())),
                      sorted(s.ptm_file.get(None, ())), callee))
-    uses = [(u.key, u.kind, u.file, u.line, u.func.name if u.func else None,
-             (u.func.cls if u.func else None), u.note) for u in s.uses]
+    uses = [(u.key, u.kind, u.file, u.line, u.func.name if u.func else None, u.note) for u in s.uses]
     # where the routines' names are named, by the routine they are named in (None: outside any)
     refs = defaultdict(int)
     if src.server:
@@ -2367,34 +2298,33 @@ def dead_routines(outlines, results):
 
 
 def analyse():
-    global _MACROS, _TREE
+    global _MACROS
     paths = tree_files()
     _MACROS = collect_macros(paths)
     workers = max(1, min(8, (os.cpu_count() or 2)))
     with ProcessPoolExecutor(max_workers=workers, initializer=init_worker, initargs=(_MACROS, None)) as pool:
         outlines = list(pool.map(job_outline, paths, chunksize=16))
     tree = Tree(outlines)
-    _TREE = tree
     with ProcessPoolExecutor(max_workers=workers, initializer=init_worker, initargs=(_MACROS, tree)) as pool:
         results = list(pool.map(job_scan, paths, chunksize=16))
     dead = dead_routines(outlines, results)
     return tree, dead, results
 
 
-def gather(tree, dead, results):
+def gather(dead, results):
     """Uses per member: key -> list of (kind, file, line, routine, note, server)."""
     uses = defaultdict(list)
-    ptm_modes = defaultdict(set)  # (routine name, parameter name) -> kinds
+    ptm_modes = defaultdict(set)  # routine name -> kinds of its `.*` uses of a pointer-to-member parameter
     for _, _, ptm, _, _ in results:
-        for fname, pname, kind in ptm:
+        for fname, kind in ptm:
             ptm_modes[fname].add(kind)
     for path, us, _, pend, _ in results:
         server = path.split("/", 1)[0] in SERVER
-        for key, kind, file, line, fname, fcls, note in us:
+        for key, kind, file, line, fname, note in us:
             if server and fname is not None and fname in dead:
                 kind, note = "dead", "in %s, which nothing calls" % fname
             uses[key].append((kind, file, line, fname, note, server))
-        for key, line, fname, ckey, file_kinds, any_kinds, callee in pend:
+        for key, line, fname, file_kinds, any_kinds, callee in pend:
             kinds = set()
             how = ""
             if callee is not None and callee[0] in ptm_modes:
@@ -2422,6 +2352,11 @@ SETS = {"set", "both", "unsure"}
 # Members of these types hold no value of their own (locks, threads).
 NO_VALUE = {"CriticalSection", "mutex", "recursive_mutex", "shared_mutex", "condition_variable",
             "condition_variable_any", "thread", "jthread", "once_flag"}
+
+
+def cannot_tell(u):
+    """A server use whose direction or record the check cannot tell."""
+    return u[5] and (u[0] in ("unsure", "both") or u[4].startswith(GUESS))
 
 
 def findings(tree, uses):
@@ -2505,7 +2440,7 @@ def main():
     record = os.path.abspath(args.record) if args.record else os.path.join(ROOT, "scripts", "fields_kept.txt")
     t0 = time.time()
     tree, dead, results = analyse()
-    uses = gather(tree, dead, results)
+    uses = gather(dead, results)
     if args.member:
         want = args.member
         for (ckey, name), us in sorted(uses.items()):
@@ -2518,10 +2453,9 @@ def main():
     if args.unsure:
         n = 0
         for (ckey, name), us in sorted(uses.items()):
-            for kind, file, line, fname, note, server in us:
-                if (kind in ("unsure", "both") or note.startswith(GUESS)) and server:
-                    print("%s:%d %s::%s %s: %s" % (file, line, ckey, name, kind, note))
-                    n += 1
+            for kind, file, line, _, note, _ in filter(cannot_tell, us):
+                print("%s:%d %s::%s %s: %s" % (file, line, ckey, name, kind, note))
+                n += 1
         print("check_fields: %d use(s) the check cannot tell" % n)
         return 0
     found = findings(tree, uses)
@@ -2530,8 +2464,7 @@ def main():
     keys = {(k, "%s::%s" % (c, n)) for k, c, n, _, _ in found}
     new = [f for f in found if (f[0], "%s::%s" % (f[1], f[2])) not in entries]
     stale = sorted((n, k, name) for (k, name), (_, n) in entries.items() if (k, name) not in keys)
-    unsure = sum(1 for us in uses.values() for u in us if u[5] and (u[0] in ("unsure", "both") or
-                                                                      u[4].startswith(GUESS)))
+    unsure = sum(1 for us in uses.values() for u in us if cannot_tell(u))
     print("check_fields: %d members of %d records; %d unset and %d unread found, %d of them listed; %d use(s) "
           "the check cannot tell; %.1f s" % (members, sum(1 for c in tree.classes.values() if c.scoped),
                                                sum(1 for f in found if f[0] == "unset"),
