@@ -28,6 +28,11 @@ def stored_item(code: int, level: int = 0, durability: int = 1, serial: int = 0)
     return record + struct.pack(">I", serial & 0xFFFFFFFF) + b"\xff" * 12
 
 
+def stored_serial(record: bytes) -> int:
+    """The 64-bit serial of a 32-byte stored item (stored_item's layout)."""
+    return struct.unpack(">I", record[3:7])[0] << 32 | struct.unpack(">I", record[16:20])[0]
+
+
 def inventory(items: dict) -> bytes:
     """The inventory blob: {position: stored item}, every other position empty."""
     return b"".join(items.get(position, EMPTY_ITEM) for position in range(INVENTORY_SIZE // 32))

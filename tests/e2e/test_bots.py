@@ -168,11 +168,6 @@ def test_the_shop_bot_sells_its_goods_and_stays_stocked(world):
     assert stored_money(world["db"], money) == str(money)
 
 
-def stored_serial(record):
-    """The 64-bit serial of a 32-byte stored item: its high half at 3-6, its low half at 16-19 (high bytes first)."""
-    return (struct.unpack_from(">I", record, 3)[0] << 32) | struct.unpack_from(">I", record, 16)[0]
-
-
 def test_each_sword_the_shop_bot_sells_is_made_with_a_serial_of_its_own(world):
     money = 2 * SWORD_PRICE + 500
     psql(world["db"], f"UPDATE vyronline.Character SET Money = {money} WHERE Name = '{PLAYER[1]}'")
@@ -203,6 +198,6 @@ def test_each_sword_the_shop_bot_sells_is_made_with_a_serial_of_its_own(world):
     assert stored_money(world["db"], money) == str(money)
     blob = bytes.fromhex(psql(world["db"], f"SELECT encode(Inventory, 'hex') FROM vyronline.Character "
                                            f"WHERE Name = '{PLAYER[1]}'"))
-    serials = [stored_serial(blob[32 * p:32 * p + 32]) for p in sorted(places)]
+    serials = [ks.stored_serial(blob[32 * p:32 * p + 32]) for p in sorted(places)]
     assert all(blob[32 * p] == SWORD & 0xFF and (blob[32 * p + 1] >> 3) & 0x0F == SWORD_LEVEL for p in places)
     assert len(set(serials)) == 2 and 0 not in serials, serials

@@ -27,20 +27,26 @@ CHARM = 13 * 512 + 69             # the return charm: to the second saved point,
 CHARM_AT = 12                     # the first cell of the victim's bag
 
 
-@pytest.fixture
-def world(tmp_path, database, programs):
+def side_by_side(database, victim_bag):
+    """The attacker with an empty bag and the victim, with one point of life and that bag (an inventory blob), on two
+    open cells of the field side by side; the victim's cell."""
     x, y = meadow_open_row(2)
     psql(database, f"UPDATE vyronline.Character SET MapNumber = {FIELD}, MapPosX = {x}, MapPosY = {y}, "
                    f"Inventory = NULL WHERE Name = '{ATTACKER[1]}'")
-    charm = ks.inventory({CHARM_AT: ks.stored_item(CHARM, durability=1, serial=0x6901)}).hex()
     psql(database, f"UPDATE vyronline.Character SET cLevel = 10, Life = 1, MapNumber = {FIELD}, "
-                   f"MapPosX = {x + 1}, MapPosY = {y}, Inventory = decode('{charm}', 'hex') "
+                   f"MapPosX = {x + 1}, MapPosY = {y}, Inventory = decode('{victim_bag.hex()}', 'hex') "
                    f"WHERE Name = '{VICTIM[1]}'")
+    return x + 1, y
+
+
+@pytest.fixture
+def world(tmp_path, database, programs):
+    fell_at = side_by_side(database, ks.inventory({CHARM_AT: ks.stored_item(CHARM, durability=1, serial=0x6901)}))
     # Without the shield system the whole blow goes to life.
     world = start_world(tmp_path, database, programs,
                         lambda work: set_keys(work / "Data" / "ValdorInfo.ini", {"ShieldSystemOn": 0}))
     world["db"] = database
-    world["fell_at"] = (x + 1, y)
+    world["fell_at"] = fell_at
     return world
 
 
@@ -51,13 +57,8 @@ BAG = range(12, 76)                # the victim's bag, eight rows of eight cells
 def losing_world(tmp_path, database, programs, request):
     """As world, with the victim's bag full of charms and the rules of his PK level taking an item at every death
     by a player; with the parameter True his account has the block code the login service answers 15 for."""
-    x, y = meadow_open_row(2)
-    psql(database, f"UPDATE vyronline.Character SET MapNumber = {FIELD}, MapPosX = {x}, MapPosY = {y}, "
-                   f"Inventory = NULL WHERE Name = '{ATTACKER[1]}'")
-    bag = ks.inventory({cell: ks.stored_item(CHARM, durability=1, serial=0x7000 + cell) for cell in BAG}).hex()
-    psql(database, f"UPDATE vyronline.Character SET cLevel = 10, Life = 1, MapNumber = {FIELD}, "
-                   f"MapPosX = {x + 1}, MapPosY = {y}, Inventory = decode('{bag}', 'hex') "
-                   f"WHERE Name = '{VICTIM[1]}'")
+    side_by_side(database, ks.inventory({cell: ks.stored_item(CHARM, durability=1, serial=0x7000 + cell)
+                                         for cell in BAG}))
     if request.param:
         psql(database, f"UPDATE vyronline.MEMB_INFO SET bloc_code = 70 WHERE memb___id = '{VICTIM[0]}'")
 

@@ -61,10 +61,6 @@ def zen_of(db, names):
     return sum(stored_row(db, name)[0] for name in names)
 
 
-def serial_of(record):
-    return struct.unpack(">I", record[3:7])[0] << 32 | struct.unpack(">I", record[16:20])[0]
-
-
 def holders(db, names, serial):
     """(name, position) of every stored item of that serial in the characters' inventories."""
     found = []
@@ -72,7 +68,7 @@ def holders(db, names, serial):
         blob = bytes.fromhex(psql(db, f"SELECT encode(Inventory, 'hex') FROM vyronline.Character "
                                       f"WHERE Name = '{name}'"))
         found += [(name, p) for p in range(len(blob) // 32)
-                  if blob[32 * p] != 0xFF and serial_of(blob[32 * p:32 * p + 32]) == serial]
+                  if blob[32 * p] != 0xFF and ks.stored_serial(blob[32 * p:32 * p + 32]) == serial]
     return found
 
 

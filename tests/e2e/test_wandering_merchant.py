@@ -8,6 +8,7 @@ import struct
 import time
 
 from support import clocked, enter_world, monsters_seen, needs_postgres, psql, start_world
+from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
 
 pytestmark = needs_postgres
@@ -59,5 +60,5 @@ def test_a_purchase_at_the_wandering_merchant_gambles_and_takes_its_price(tmp_pa
     assert psql(database, query) == str(ZEN - PRICE)
     blob = bytes.fromhex(psql(database, "SELECT encode(Inventory, 'hex') FROM vyronline.Character WHERE Name = 'Aldric'"))
     record = blob[32 * place:32 * place + 32]
-    serial = (struct.unpack_from(">I", record, 3)[0] << 32) | struct.unpack_from(">I", record, 16)[0]
+    serial = ks.stored_serial(record)
     assert record[0] == item[0] and serial not in (0, 2 ** 64 - 1), record.hex()

@@ -32,12 +32,6 @@ PellamLoginMsg::GJAccountRequest LogInRequest(uint16_t index)
     std::memcpy(reinterpret_cast<uint8_t*>(&request) + sizeof(request) - 2, &index, 2);
     return request;
 }
-
-Bytes BytesOf(const PellamLoginMsg::GJAccountRequest& request)
-{
-    const auto* p = reinterpret_cast<const uint8_t*>(&request);
-    return Bytes(p, p + sizeof(request));
-}
 } // namespace
 
 class LogOutHoldTest : public LinksFixture

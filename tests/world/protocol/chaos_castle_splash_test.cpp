@@ -17,10 +17,8 @@
 #include "world/skills/skill_addition_info.h"
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,14 +31,6 @@ constexpr int kCastleMap = 18;
 constexpr int kCastleMonster = 162;
 constexpr int kArenaMail = ItemCode(13, 29);
 constexpr int kBag = 12;
-
-std::string SampleSkillList()
-{
-    const char* source = std::getenv("PROJECT_SOURCE_DIR");
-    return (std::filesystem::path(source != nullptr ? source : ".") / "data" / "Data" / "Character" / "Skills" /
-            "SkillList.xml")
-        .string();
-}
 
 // Castle 1 for knights and lords from level 15, opening at 20:00 with a minute of waiting.
 const char* kCastleSettings = R"(<ChaosCastle Enable="1" MinPlayer="2">
@@ -114,7 +104,7 @@ public:
         AttackFixture::SetUp();
         magic_ = std::make_unique<CMagicDamage>(gMagicDamage);
         gMagicDamage = CMagicDamage{};
-        gMagicDamage.LoadSkillTable(SampleSkillList());
+        gMagicDamage.LoadSkillTable(combattest::SampleData("Character/Skills/SkillList.xml"));
         addition_ = gSkillAdditionInfo;
         gSkillAdditionInfo.FireScreamExplosionRate = 10000; // every blow explodes
         gSkillAdditionInfo.FireScreamExplosionAttackDistance = 2;

@@ -7,8 +7,6 @@
 #include "world/handlers/client/protocol_core.h"
 #include "world/objects/skill_lists.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,14 +14,6 @@
 namespace
 {
 constexpr int kArcTempest = 10; // a wizard's area skill of the sample table
-
-std::string SampleSkillList()
-{
-    const char* source = std::getenv("PROJECT_SOURCE_DIR");
-    return (std::filesystem::path(source != nullptr ? source : ".") / "data" / "Data" / "Character" / "Skills" /
-            "SkillList.xml")
-        .string();
-}
 
 class MultiSkillHitsTest : public AttackFixture
 {
@@ -33,7 +23,7 @@ public:
         AttackFixture::SetUp();
         magic_ = std::make_unique<CMagicDamage>(gMagicDamage);
         gMagicDamage = CMagicDamage{};
-        gMagicDamage.LoadSkillTable(SampleSkillList());
+        gMagicDamage.LoadSkillTable(combattest::SampleData("Character/Skills/SkillList.xml"));
         // The skill's damage factors as the sample ValdorSkill.ini gives them: (energy / 10 + 50) / 100.
         gConfigArdo.WizardSkill.HellFire = 10;
         gConfigArdo.WizardSkill.HellFireMult = 100;
