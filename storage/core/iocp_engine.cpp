@@ -1026,8 +1026,7 @@ bool KsIocpEngine::ParseFrames(int slot)
                                      kQueues[queue].name, slot, s.address);
                 }
                 // Room made meanwhile (or a copy that failed for memory in a queue with room) is looked at at once.
-                if (q.Count() <= kRoomAgainBelow)
-                    RoomInQueue(queue, q.Count());
+                RoomInQueue(queue, q.Count());
                 break;
             }
         }

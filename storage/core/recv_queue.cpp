@@ -24,6 +24,14 @@ bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slo
             // Left empty: refused below, once the queue's lock is held for the line.
         }
     }
+    // Without room: the caller that gave noRoom keeps the frame; another's is dropped with a line.
+    const auto noRoomFor = [&](const char* why) {
+        if (noRoom != nullptr)
+            *noRoom = true;
+        else
+            LogRefusal(why, size, headCode, slot);
+        return false;
+    };
     std::unique_lock guard(lock_);
     if (!sized)
     {
@@ -31,13 +39,7 @@ bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slo
         return false;
     }
     if (static_cast<int>(entries_.size()) >= kMaxEntries)
-    {
-        if (noRoom != nullptr)
-            *noRoom = true;
-        else
-            LogRefusal("queue full", size, headCode, slot);
-        return false;
-    }
+        return noRoomFor("queue full");
     node.headCode = headCode;
     node.slot = slot;
     node.connection = connection;
@@ -57,13 +59,7 @@ bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slo
         }
     }
     if (!queued)
-    {
-        if (noRoom != nullptr)
-            *noRoom = true;
-        else
-            LogRefusal("out of memory", size, headCode, slot);
-        return false;
-    }
+        return noRoomFor("out of memory");
     const bool wakeAhead = AheadDueLocked();
     guard.unlock();
     arrived_.notify_one();

@@ -1,7 +1,8 @@
 #include "world/wire/links/kept_records.h"
 
+#include "world/base/link_text.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -96,8 +97,7 @@ const Kind* KindOf(const uint8_t* frame, int length)
 
 std::string NameAt(const uint8_t* frame, int at)
 {
-    const char* text = reinterpret_cast<const char*>(frame + at);
-    return std::string(text, strnlen(text, 10));
+    return FieldTextAt(frame, at, 10);
 }
 
 void Owner(KeptRecords& out, const uint8_t* frame, int at)

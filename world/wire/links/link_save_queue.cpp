@@ -54,7 +54,6 @@ bool LinkSaveQueue::Save(const void* data, int length, SaveRecords what)
     entry.frame.assign(frame, frame + length);
     entry.records = std::move(what.records);
     entry.owners = std::move(what.owners);
-    entry.account = std::move(what.account);
     if (entry.records.empty())
     {
         if (!AsTheyCameRoom(entry.frame.size()))
@@ -134,14 +133,13 @@ bool LinkSaveQueue::TakePlace(Entry& entry)
     at->head = entry.head;
     at->frame = std::move(entry.frame);
     at->owners = std::move(entry.owners);
-    at->account = std::move(entry.account);
     Index(at);
     return true;
 }
 
 LinkSaveQueue::Entries::iterator LinkSaveQueue::Keep(Entry entry, Entries& into)
 {
-    const bool asItCame = entry.kind == Kind::Request || entry.records.empty();
+    const bool asItCame = entry.AsItCame();
     const size_t bytes = entry.frame.size();
     entry.seq = ++lastSeq_;
     into.push_back(std::move(entry));
@@ -152,12 +150,7 @@ LinkSaveQueue::Entries::iterator LinkSaveQueue::Keep(Entry entry, Entries& into)
         asTheyCameBytes_ += bytes;
     }
     if (&into == &sent_)
-    {
-        kept->sent = true;
-        kept->sendSeq = ++lastSendSeq_;
-        sentBytes_ += bytes;
-        ++sentSinceConfirm_;
-    }
+        MarkSent(*kept);
     else
         waitingBytes_ += bytes;
     if (kept->kind != Kind::Save)
@@ -235,26 +228,19 @@ void LinkSaveQueue::Index(Entries::iterator entry)
 {
     for (const std::string& owner : entry->owners)
         byOwner_[owner].push_back(entry);
-    if (!entry->account.empty() && std::find(entry->owners.begin(), entry->owners.end(), entry->account) ==
-                                       entry->owners.end())
-        byOwner_[entry->account].push_back(entry);
 }
 
 void LinkSaveQueue::Unindex(Entries::iterator entry)
 {
-    const auto remove = [&](const std::string& owner) {
+    for (const std::string& owner : entry->owners)
+    {
         const auto found = byOwner_.find(owner);
         if (found == byOwner_.end())
-            return;
+            continue;
         std::erase(found->second, entry);
         if (found->second.empty())
             byOwner_.erase(found);
-    };
-    for (const std::string& owner : entry->owners)
-        remove(owner);
-    if (!entry->account.empty() && std::find(entry->owners.begin(), entry->owners.end(), entry->account) ==
-                                       entry->owners.end())
-        remove(entry->account);
+    }
 }
 
 bool LinkSaveQueue::Takes(const Entry& entry) const
@@ -285,25 +271,28 @@ void LinkSaveQueue::LogWait() const
 // The entry went out: a save stays until it is confirmed, a request is done with.
 void LinkSaveQueue::Sent(Entries::iterator entry)
 {
-    waitingBytes_ -= entry->frame.size();
     if (entry->kind == Kind::Request)
     {
-        --asTheyCame_;
-        asTheyCameBytes_ -= entry->frame.size();
-        waiting_.erase(entry);
+        Forget(entry);
         return;
     }
-    entry->sent = true;
-    entry->sendSeq = ++lastSendSeq_;
-    sentBytes_ += entry->frame.size();
-    ++sentSinceConfirm_;
+    waitingBytes_ -= entry->frame.size();
+    MarkSent(*entry);
     sent_.splice(sent_.end(), waiting_, entry);
+}
+
+void LinkSaveQueue::MarkSent(Entry& entry)
+{
+    entry.sent = true;
+    entry.sendSeq = ++lastSendSeq_;
+    sentBytes_ += entry.frame.size();
+    ++sentSinceConfirm_;
 }
 
 // A save that is stored, or a waiting entry the queue lets go.
 void LinkSaveQueue::Forget(Entries::iterator entry)
 {
-    if (entry->kind == Kind::Request || entry->records.empty())
+    if (entry->AsItCame())
     {
         --asTheyCame_;
         asTheyCameBytes_ -= entry->frame.size();

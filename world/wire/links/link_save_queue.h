@@ -42,8 +42,7 @@ constexpr size_t kSaveQueueMarkEvery = 256;
 struct SaveRecords
 {
     std::vector<std::string> records; // the stored records it writes whole (sorted); empty: kept as it came
-    std::vector<std::string> owners;  // the characters and accounts it names
-    std::string account;              // the account whose leave asks whether it is confirmed (empty: none)
+    std::vector<std::string> owners;  // the characters and accounts it is about (a leave asks for their saves)
     // A change of every record whose name starts so (empty: none): the saves kept before it keep their place.
     std::string changesAll;
 };
@@ -104,13 +103,14 @@ private:
         std::vector<uint8_t> frame;
         std::vector<std::string> records;
         std::vector<std::string> owners;
-        std::string account;
         size_t latestOf = 0;  // records it is the latest kept save of
         uint64_t seq = 0;     // its place in the order things were kept (a save taking another's place keeps it)
         uint64_t sendSeq = 0; // its place in the order sent on this link
         bool sent = false;
         int index = -1;          // a request's user slot
         uint64_t connection = 0; // the slot's connection that asked
+
+        bool AsItCame() const { return kind == Kind::Request || records.empty(); }
     };
     using Entries = std::list<Entry>;
     // A confirmation asked: it holds once no save kept before it is kept any more and the service answered the
@@ -139,6 +139,7 @@ private:
     bool Takes(const Entry& entry) const;
     bool SendNow(const Entry& entry);
     void Sent(Entries::iterator entry);
+    void MarkSent(Entry& entry);
     void Forget(Entries::iterator entry);
     void Index(Entries::iterator entry);
     void Unindex(Entries::iterator entry);

@@ -27,11 +27,15 @@ bool QuorinSaveSend(const void* frame, int length, const char* name, const char*
     const auto* bytes = static_cast<const uint8_t*>(frame);
     SaveRecords records;
     const std::string owner = name != nullptr ? name : "";
-    if (length >= 4 && !owner.empty())
-        records.records.push_back(std::string{static_cast<char>(bytes[2]), static_cast<char>(bytes[3])} + owner);
     if (!owner.empty())
+    {
+        if (length >= 4)
+            records.records.push_back(std::string{static_cast<char>(bytes[2]), static_cast<char>(bytes[3])} + owner);
         records.owners.push_back(owner);
-    records.account = account != nullptr ? account : "";
+    }
+    // The account's leave asks whether its gens saves are confirmed.
+    if (account != nullptr && account[0] != '\0' && owner != account)
+        records.owners.emplace_back(account);
     return Saves().Save(frame, length, std::move(records));
 }
 

@@ -1,14 +1,15 @@
 #include "world/wire/links/storage_save_queue.h"
 
 #include "common/log.h"
+#include "world/base/link_text.h"
 #include "world/data/moments.h"
 #include "world/data/object_table.h"
 #include "world/wire/links/kept_records.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -19,9 +20,9 @@ LinkSaveQueue& Saves()
     return saves;
 }
 
-void AddOwner(std::vector<std::string>& owners, const char* owner)
+void AddOwner(std::vector<std::string>& owners, std::string_view owner)
 {
-    if (owner != nullptr && owner[0] != '\0' && std::find(owners.begin(), owners.end(), owner) == owners.end())
+    if (!owner.empty() && std::find(owners.begin(), owners.end(), owner) == owners.end())
         owners.emplace_back(owner);
 }
 } // namespace
@@ -41,7 +42,8 @@ bool KestrinSaveSend(const void* frame, int length, const char* owner)
         // Never lost for it: kept as it came, in its order, and refused by the storage service if it is wrong.
         gLog.LogAddColor(LOG_RED, "error-L2 : [KestrinSaveQueue] %s save of %d bytes is malformed: kept as it came",
                          kept.what != nullptr ? kept.what : "a", length);
-    AddOwner(records.owners, owner);
+    if (owner != nullptr)
+        AddOwner(records.owners, owner);
     return Saves().Save(frame, length, std::move(records));
 }
 
@@ -53,8 +55,8 @@ bool KestrinRequestSend(const void* frame, int length, int index)
     if (gObj != nullptr && gObjIndexInRange(index))
     {
         const OBJECT_DATA& o = gObj[index];
-        AddOwner(owners, std::string(o.Name, strnlen(o.Name, sizeof(o.Name))).c_str());
-        AddOwner(owners, std::string(o.AccountID, strnlen(o.AccountID, sizeof(o.AccountID))).c_str());
+        AddOwner(owners, FieldText(o.Name, sizeof(o.Name)));
+        AddOwner(owners, FieldText(o.AccountID, sizeof(o.AccountID)));
     }
     return Saves().Request(frame, length, index, owners);
 }
